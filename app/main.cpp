@@ -1,0 +1,21 @@
+// The calculator program: the application object, the error report and the event loop.
+#include "DisplayCheck.h"
+#include "ErrorReport.h"
+#include "ExecutablePaths.h"
+#include "LocaleSeparator.h"
+#include "Unit1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    calc::PreferPlatformThatKeepsPlacement();
+    calc::ExitCleanlyWhenNoDisplay(argc > 0 ? argv[0] : "calculator");
+    QApplication application(argc, argv);
+    calc::RestoreDefaultMessageHandler();
+
+    calc::MessageBoxErrorReport report;
+    TForm1 form({report, calc::DecimalSeparatorOfUserLocale(), calc::SettingsFilePath()});
+    form.show();
+    return application.exec();
+}

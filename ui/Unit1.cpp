@@ -1,0 +1,155 @@
+#include "Unit1.h"
+
+#include "ErrorReport.h"
+#include "FontSize.h"
+#include "HandlerGuard.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include <array>
+
+TForm1::TForm1(const Environment& environment, QWidget* parent)
+    : QWidget(parent),
+      report_(environment.report),
+      placementFile_(environment.placementFile),
+      texts_(nullptr, nullptr),
+      engine_(texts_, calc::NumberText(environment.decimalSeparator))
+{
+    ui.setupUi(this);
+    texts_ = WidgetTexts(ui.Edit1, ui.Label1);
+    calc::ApplyFontSizes(this);
+    // The window itself holds the focus at first, so typed keys go to the calculator
+    // until the user clicks into the display or tabs to it.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus(Qt::OtherFocusReason);
+    ConnectHandlers();
+    // Enter must reach the default button before the focused control sees it.
+    qApp->installEventFilter(this);
+    Guarded([this] { FormCreate(); });
+    Guarded([this] { RelayoutAndResize(); });
+}
+
+TForm1::~TForm1() = default;
+
+template <class Handler> void TForm1::Guarded(Handler&& handler)
+{
+    calc::RunGuarded(report_, this, std::forward<Handler>(handler));
+}
+
+void TForm1::ConnectHandlers()
+{
+    const std::array digits{ui.Button1, ui.Button2, ui.Button3,  ui.Button5, ui.Button6,
+                            ui.Button7, ui.Button9, ui.Button10, ui.Button11, ui.Button13};
+    for (QPushButton* button : digits)
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { Guarded([this, button] { Button1Click(button); }); });
+    const auto wire = [this](QPushButton* button, void (TForm1::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    };
+    wire(ui.Button4, &TForm1::Button4Click);
+    wire(ui.Button8, &TForm1::Button8Click);
+    wire(ui.Button12, &TForm1::Button12Click);
+    wire(ui.Button14, &TForm1::Button14Click);
+    wire(ui.Button15, &TForm1::Button15Click);
+    wire(ui.Button16, &TForm1::Button16Click);
+}
+
+void TForm1::FormCreate()
+{
+    LoadWindowPos();
+    engine_.Reset();
+}
+
+void TForm1::FormClose() { SaveWindowPos(); }
+
+void TForm1::RelayoutAndResize()
+{
+    if (layout()) layout()->activate();
+    FormResize();
+}
+
+void TForm1::FormResize()
+{
+    const double width = ui.GridLayout1->width();
+    const double height = ui.GridLayout1->height();
+    ui.GridLayout1->setItemWidth(static_cast<float>(width / 4));
+    ui.GridLayout1->setItemHeight(static_cast<float>(height / 4));
+    const double captionSize = ui.GridLayout1->itemHeight() * 0.5;
+    for (int i = 1; i <= 16; ++i) {
+        if (auto* button = findChild<QPushButton*>(QStringLiteral("Button%1").arg(i)))
+            calc::SetFontPixelSize(button, captionSize);
+    }
+}
+
+// Keys that no control consumed. Each means a button, so it clicks that button: the mouse
+// and the keyboard share one path.
+bool TForm1::FormKeyDown(const QString& keyChar)
+{
+    QPushButton* button = nullptr;
+    if (keyChar == QLatin1String(".")) {
+        button = ui.Button14;
+    } else if (keyChar == QLatin1String("+")) {
+        button = ui.Button16;
+    } else if (keyChar.size() == 1 && keyChar[0] >= QLatin1Char('0') &&
+               keyChar[0] <= QLatin1Char('9')) {
+        const std::array digits{ui.Button1, ui.Button2,  ui.Button3,  ui.Button5, ui.Button6,
+                                ui.Button7, ui.Button9, ui.Button10, ui.Button11, ui.Button13};
+        for (QPushButton* digit : digits)
+            if (digit->text() == keyChar) button = digit;
+    }
+    if (!button) return false;
+    button->click();
+    return true;
+}
+
+void TForm1::Button1Click(QPushButton* sender) { engine_.AppendDigit(sender->text().toStdString()); }
+void TForm1::Button4Click() { engine_.PressOperator(calc::Operator::Divide); }
+void TForm1::Button8Click() { engine_.PressOperator(calc::Operator::Multiply); }
+void TForm1::Button12Click() { engine_.PressOperator(calc::Operator::Subtract); }
+void TForm1::Button14Click() { engine_.AppendPoint(); }
+void TForm1::Button15Click() { engine_.PressEquals(); }
+void TForm1::Button16Click() { engine_.PressOperator(calc::Operator::Add); }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ui.Button15->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    bool used = false;
+    Guarded([&] { used = FormKeyDown(event->text()); });
+    if (used)
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Guarded([this] { RelayoutAndResize(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    Guarded([this] { FormClose(); });
+    event->accept();
+}
+
+void TForm1::LoadWindowPos() {}
+void TForm1::SaveWindowPos() {}

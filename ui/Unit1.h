@@ -1,0 +1,68 @@
+#pragma once
+// The calculator window: its controls, the wiring of buttons and keys to the engine, the
+// fitting of the buttons to the window, and its placement. It wires and delegates; the
+// arithmetic and the number text live in the engine.
+#include "CalculatorEngine.h"
+#include "WidgetTexts.h"
+#include "ui_Unit1.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+namespace calc {
+class ErrorReport;
+}
+class QPushButton;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Environment {
+        calc::ErrorReport& report;
+        std::string decimalSeparator = ".";
+        QString placementFile; // empty: the placement is neither loaded nor saved
+    };
+
+    explicit TForm1(const Environment& environment, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    const calc::CalculatorEngine& engine() const { return engine_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    bool FormKeyDown(const QString& keyChar);
+    void FormResize();
+
+    void Button1Click(QPushButton* sender);
+    void Button4Click();
+    void Button8Click();
+    void Button12Click();
+    void Button14Click();
+    void Button15Click();
+    void Button16Click();
+
+    void LoadWindowPos();
+    void SaveWindowPos();
+
+    void ConnectHandlers();
+    // Re-aligns the controls to the window's current size now, then fits the buttons.
+    void RelayoutAndResize();
+    template <class Handler> void Guarded(Handler&& handler);
+
+    Ui::TForm1 ui;
+    calc::ErrorReport& report_;
+    QString placementFile_;
+    WidgetTexts texts_;
+    calc::CalculatorEngine engine_;
+};
+
