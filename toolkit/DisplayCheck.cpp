@@ -13,8 +13,7 @@ namespace {
 
 const char* g_programName = "calculator";
 
-void FatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
+void FatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtFatalMsg) {
         std::fprintf(stderr, "%s\n", qPrintable(message));
         return;
@@ -29,19 +28,19 @@ void FatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& me
 
 } // namespace
 
-void PreferPlatformThatKeepsPlacement()
-{
+void PreferPlatformThatKeepsPlacement() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY") &&
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
 }
 
-void ExitCleanlyWhenNoDisplay(const char* programName)
-{
+void ExitCleanlyWhenNoDisplay(const char* programName) {
     g_programName = programName;
     qInstallMessageHandler(FatalToOneLine);
 }
 
-void RestoreDefaultMessageHandler() { qInstallMessageHandler(nullptr); }
+void RestoreDefaultMessageHandler() {
+    qInstallMessageHandler(nullptr);
+}
 
 } // namespace calc

@@ -1,5 +1,7 @@
 #include "FixedCellLayout.h"
 
+#include <QWidget>
+
 #include <cmath>
 
 namespace calc {
@@ -7,54 +9,55 @@ namespace {
 constexpr int kHintColumns = 4; // the size the grid asks for when nothing constrains it
 }
 
-FixedCellLayout::FixedCellLayout(QWidget* parent) : QLayout(parent)
-{
+FixedCellLayout::FixedCellLayout(QWidget* parent) : QLayout(parent) {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(0);
 }
 
-FixedCellLayout::~FixedCellLayout()
-{
-    while (QLayoutItem* item = takeAt(0)) delete item;
+FixedCellLayout::~FixedCellLayout() {
+    while (QLayoutItem* item = takeAt(0))
+        delete item;
 }
 
-void FixedCellLayout::setCellSize(CellSize cell)
-{
+void FixedCellLayout::setCellSize(CellSize cell) {
     cell_ = cell;
     invalidate();
 }
 
-void FixedCellLayout::addItem(QLayoutItem* item) { items_.append(item); }
+void FixedCellLayout::addItem(QLayoutItem* item) {
+    items_.append(item);
+}
 
-QLayoutItem* FixedCellLayout::itemAt(int index) const
-{
+QLayoutItem* FixedCellLayout::itemAt(int index) const {
     return index >= 0 && index < items_.size() ? items_.at(index) : nullptr;
 }
 
-QLayoutItem* FixedCellLayout::takeAt(int index)
-{
+QLayoutItem* FixedCellLayout::takeAt(int index) {
     return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
 }
 
-QSize FixedCellLayout::sizeHint() const
-{
+QSize FixedCellLayout::sizeHint() const {
     const int width = static_cast<int>(std::lround(double(cell_.width) * kHintColumns));
     return arrange(QRect(0, 0, width, 0), false);
 }
 
-void FixedCellLayout::setGeometry(const QRect& rect)
-{
+void FixedCellLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     arrange(rect, true);
 }
 
-QSize FixedCellLayout::arrange(const QRect& rect, bool apply) const
-{
+QSize FixedCellLayout::arrange(const QRect& rect, bool apply) const {
     const int columns = CellColumns(float(rect.width()), cell_);
     QRect bounds;
     for (int i = 0; i < items_.size(); ++i) {
         const QRect cell = CellRect(i, columns, cell_).translated(rect.topLeft());
-        if (apply) items_.at(i)->setGeometry(cell);
+        if (apply) {
+            // Every item takes its whole cell, whatever size it would prefer.
+            if (QWidget* widget = items_.at(i)->widget())
+                widget->setGeometry(cell);
+            else
+                items_.at(i)->setGeometry(cell);
+        }
         bounds |= cell;
     }
     return bounds.size();

@@ -4,8 +4,7 @@
 
 namespace calc {
 
-std::string DecimalSeparatorOfUserLocale()
-{
+std::string DecimalSeparatorOfUserLocale() {
     return QLocale::system().decimalPoint().toStdString();
 }
 

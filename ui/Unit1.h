@@ -65,4 +65,3 @@ private:
     WidgetTexts texts_;
     calc::CalculatorEngine engine_;
 };
-

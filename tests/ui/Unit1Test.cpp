@@ -1,0 +1,288 @@
+#include "FormFixture.h"
+
+#include "CalculatorEngine.h"
+
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <limits>
+
+namespace {
+
+using FormDesign = FormTest;
+
+TEST_F(FormDesign, HasTheNamedControlsInGridOrder) {
+    EXPECT_EQ(form->objectName(), "Form1");
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("電卓"));
+    for (const char* name : {"Panel1", "Label1", "Edit1", "GridLayout1"})
+        EXPECT_NE(form->findChild<QWidget*>(name), nullptr) << name;
+    const QStringList captions = QStringLiteral("7 8 9 ÷ 4 5 6 × 1 2 3 － 0 . ＝ ＋").split(' ');
+    const QList<QPushButton*> inGrid =
+        grid()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(inGrid.size(), 16);
+    for (int i = 1; i <= 16; ++i) {
+        EXPECT_EQ(inGrid[i - 1], button(i)) << "Button" << i << " in grid order";
+        EXPECT_EQ(button(i)->text(), captions[i - 1]);
+        EXPECT_EQ(button(i)->isDefault(), i == 15);
+    }
+    EXPECT_FALSE(edit()->isReadOnly());
+    EXPECT_EQ(edit()->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(label()->font().pixelSize(), 16);
+    EXPECT_EQ(edit()->font().pixelSize(), 24);
+    EXPECT_EQ(label()->height(), 25);
+    EXPECT_EQ(edit()->height(), 32);
+    EXPECT_EQ(form->size(), QSize(320, 240));
+}
+
+TEST_F(FormDesign, StartsWithEmptyTexts) {
+    EXPECT_EQ(display(), "");
+    EXPECT_EQ(history(), "");
+    EXPECT_EQ(form->engine().state(), calc::CalculatorEngine::State{});
+}
+
+TEST_F(FormDesign, CreationFitsTheButtonsToTheDesignGrid) {
+    // 240 - 57 = 183 high: items of 80 x 45.75, captions of 22.875 -> 23 px.
+    EXPECT_EQ(grid()->size(), QSize(320, 183));
+    EXPECT_EQ(button(1)->geometry(), QRect(0, 0, 80, 46));
+    EXPECT_EQ(button(16)->geometry().bottomRight(), QPoint(319, 182));
+    EXPECT_EQ(button(7)->font().pixelSize(), 23);
+}
+
+using Clicks = FormTest;
+
+TEST_F(Clicks, DigitButtonsAppendTheirOwnCaption) {
+    click("7894561230");
+    EXPECT_EQ(display(), "7894561230");
+}
+
+TEST_F(Clicks, RunTheEngine) {
+    click("12＋3＝");
+    EXPECT_EQ(display(), "15");
+    EXPECT_EQ(history(), "12 + 3 = 15");
+    click("×2＝");
+    EXPECT_EQ(history(), "15 × 2 = 30");
+    click("9÷0＝");
+    EXPECT_EQ(history(), "9 ÷ 0 = 0");
+    click("－5－1＝");
+    EXPECT_EQ(history(), "-5 - 1 = -6");
+    click(".5＋.");
+    EXPECT_EQ(display(), ".");
+}
+
+TEST_F(Clicks, MoveTheFocusToTheButton) {
+    edit()->setFocus();
+    click("5");
+    EXPECT_EQ(QApplication::focusWidget(), button(6));
+    type("+2");
+    press(Qt::Key_Return);
+    EXPECT_EQ(display(), "7");
+}
+
+TEST_F(Clicks, EntryHasNoLengthLimit) {
+    edit()->setText(QString(40000, QLatin1Char('1')));
+    click("2");
+    EXPECT_EQ(edit()->text().size(), 40001);
+    EXPECT_TRUE(edit()->text().endsWith(QLatin1Char('2')));
+}
+
+// Where the focus is when the keys are typed.
+enum class Focus { Window, Button, Display };
+
+struct KeyCase {
+    const char* name;
+    Focus focus;
+    const char* keys; // "\n" is Enter
+    const char* display;
+    const char* history;
+};
+
+class Keys : public FormTest, public testing::WithParamInterface<KeyCase> {
+protected:
+    void focus(Focus where) {
+        switch (where) {
+        case Focus::Window:
+            form->setFocus();
+            break;
+        case Focus::Button:
+            button(6)->setFocus();
+            break;
+        case Focus::Display:
+            edit()->setFocus();
+            break;
+        }
+    }
+};
+
+TEST_P(Keys, ReachTheRightPlace) {
+    const KeyCase& c = GetParam();
+    focus(c.focus);
+    for (const char* k = c.keys; *k; ++k) {
+        if (*k == '\n')
+            press(Qt::Key_Return);
+        else
+            type(QString(QLatin1Char(*k)));
+    }
+    EXPECT_EQ(display(), c.display);
+    EXPECT_EQ(history(), c.history);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FocusCases, Keys,
+    testing::Values(KeyCase{"WindowAdds", Focus::Window, "1+2\n", "3", "1 + 2 = 3"},
+                    KeyCase{"ButtonAdds", Focus::Button, "1+2\n", "3", "1 + 2 = 3"},
+                    KeyCase{"WindowPoint", Focus::Window, "1..5", "1.5", ""},
+                    KeyCase{"WindowMinusDoesNothing", Focus::Window, "-", "", ""},
+                    KeyCase{"ButtonMinusDoesNothing", Focus::Button, "-", "", ""},
+                    KeyCase{"WindowOtherKeysDoNothing", Focus::Window, "*/=a ", "", ""},
+                    KeyCase{"WindowPlusOnEmptyShowsSign", Focus::Window, "+", "+", ""},
+                    KeyCase{"ButtonPlusOnEmptyShowsSign", Focus::Button, "+", "+", ""},
+                    KeyCase{"DisplayInsertsOnce", Focus::Display, "5", "5", ""},
+                    KeyCase{"DisplayTakesEveryCharacter", Focus::Display, "1+2-x", "1+2-x", ""},
+                    KeyCase{"DisplayEnterIsEqualsAndInsertsNothing", Focus::Display, "5\n", "5",
+                            ""}),
+    [](const testing::TestParamInfo<KeyCase>& row) { return std::string(row.param.name); });
+
+using KeyRoutes = FormTest;
+
+TEST_F(KeyRoutes, EnterInTheDisplayFinishesTheCalculation) {
+    type("1+2");
+    edit()->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_EQ(display(), "3");
+    EXPECT_EQ(history(), "1 + 2 = 3");
+}
+
+TEST_F(KeyRoutes, KeypadEnterIsEquals) {
+    type("4+4");
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(display(), "8");
+}
+
+TEST_F(KeyRoutes, TabMovesTheFocus) {
+    form->setFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), edit());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), button(1));
+    EXPECT_EQ(display(), "");
+}
+
+TEST_F(KeyRoutes, SpaceClicksTheFocusedButton) {
+    button(9)->setFocus();
+    press(Qt::Key_Space);
+    EXPECT_EQ(display(), "1");
+}
+
+using Resizing = FormTest;
+
+TEST_F(Resizing, ButtonsFillTheGridAndCaptionsFollowTheirHeight) {
+    struct Case {
+        QSize client;
+        QSize gridSize;
+        int caption;
+    };
+    // 600 - 57 = 543 -> items 100 x 135.75, captions 67.875 -> 68 px.
+    // 201 - 57 = 144 -> items 36 high, captions 18 px.
+    for (const Case& c : {Case{{400, 600}, {400, 543}, 68}, Case{{320, 201}, {320, 144}, 18}}) {
+        SCOPED_TRACE(c.client.height());
+        form->resize(c.client);
+        QTRY_COMPARE_WITH_TIMEOUT(grid()->size(), c.gridSize, 2000);
+        const double itemWidth = c.gridSize.width() / 4.0;
+        const double itemHeight = c.gridSize.height() / 4.0;
+        for (int i = 1; i <= 16; ++i) {
+            const QRect g = button(i)->geometry();
+            EXPECT_NEAR(g.width(), itemWidth, 1) << "Button" << i;
+            EXPECT_NEAR(g.height(), itemHeight, 1) << "Button" << i;
+            EXPECT_NEAR(g.x(), ((i - 1) % 4) * itemWidth, 0.5) << "Button" << i;
+            EXPECT_NEAR(g.y(), ((i - 1) / 4) * itemHeight, 0.5) << "Button" << i;
+            EXPECT_EQ(button(i)->font().pixelSize(), c.caption) << "Button" << i;
+        }
+        EXPECT_EQ(button(16)->geometry().bottomRight(),
+                  QPoint(c.gridSize.width() - 1, c.gridSize.height() - 1));
+        EXPECT_EQ(label()->font().pixelSize(), 16) << "the history font does not scale";
+        EXPECT_EQ(edit()->font().pixelSize(), 24) << "the display font does not scale";
+    }
+}
+
+using ErrorReporting = FormTest;
+
+TEST_F(ErrorReporting, OverflowIsReportedAndTheWindowCarriesOn) {
+    click("1");
+    edit()->setText(QStringLiteral("1e200"));
+    click("×1");
+    edit()->setText(QStringLiteral("1e200"));
+    click("＝");
+    ASSERT_EQ(report.messages, QStringList{QStringLiteral("浮動小数点数のオーバーフロー")});
+    EXPECT_EQ(report.titles, QStringList{QStringLiteral("電卓")});
+    EXPECT_EQ(history(), "1E200 × 1E200 = ");
+    EXPECT_EQ(display(), "1e200");
+    click("＝");
+    EXPECT_EQ(report.messages.size(), 2) << "the same key fails the same way";
+    click("2");
+    EXPECT_EQ(display(), "1e2002") << "the engine goes on with the state it was left in";
+    type("+");
+    EXPECT_EQ(report.messages.size(), 3) << "the typed + also fails: 1e2002 is beyond the range";
+}
+
+TEST(MessageBoxReport, ShowsTextWithFullStopAndOkThenReturns) {
+    calc::MessageBoxErrorReport report;
+    TForm1 form(TForm1::Environment{report, ".", QString()});
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QString text, title;
+    QStringList buttons;
+    bool seen = false;
+    // The box is modal: look at it and press OK from inside its own event loop.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = true;
+        text = box->text();
+        title = box->windowTitle();
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start(10);
+    form.findChild<QLineEdit*>("Edit1")->setText(QStringLiteral("1e999"));
+    form.findChild<QPushButton*>("Button16")->click(); // reading the operand overflows
+    poll.stop();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(text, QStringLiteral("浮動小数点数のオーバーフロー."));
+    EXPECT_EQ(title, QStringLiteral("電卓"));
+    EXPECT_EQ(buttons.size(), 1);
+    form.findChild<QPushButton*>("Button13")->click();
+    EXPECT_EQ(form.findChild<QLineEdit*>("Edit1")->text(), QStringLiteral("1e9990"))
+        << "the loop went on after the box";
+}
+
+using Accessibility = FormTest;
+
+TEST_F(Accessibility, ControlsHaveNamesAndTextsCanBeRead) {
+    click("1＋2＝");
+    QAccessibleInterface* display = QAccessible::queryAccessibleInterface(edit());
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->text(QAccessible::Name), QStringLiteral("表示"));
+    ASSERT_NE(display->textInterface(), nullptr);
+    EXPECT_EQ(display->textInterface()->text(0, display->textInterface()->characterCount()),
+              QStringLiteral("3"));
+    QAccessibleInterface* history = QAccessible::queryAccessibleInterface(label());
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->text(QAccessible::Name), QStringLiteral("1 + 2 = 3"));
+    EXPECT_FALSE(history->text(QAccessible::Description).isEmpty());
+    for (int i = 1; i <= 16; ++i) {
+        QAccessibleInterface* b = QAccessible::queryAccessibleInterface(button(i));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->role(), QAccessible::Button);
+        EXPECT_FALSE(b->text(QAccessible::Name).isEmpty()) << "Button" << i;
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button(12))->text(QAccessible::Name),
+              QStringLiteral("引く"));
+}
+
+} // namespace
