@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -12,10 +13,13 @@ namespace calc {
 namespace {
 
 const char* g_programName = "calculator";
+// What the toolkit says while it starts, held back until it is clear that it started.
+QStringList g_heldMessages;
 
-void FatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& message) {
+void FatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
     if (type != QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+        g_heldMessages.append(message);
         return;
     }
     std::fprintf(stderr,
@@ -28,19 +32,24 @@ void FatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& me
 
 } // namespace
 
-void PreferPlatformThatKeepsPlacement() {
+void PreferPlatformThatKeepsPlacement()
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY") &&
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
 }
 
-void ExitCleanlyWhenNoDisplay(const char* programName) {
+void ExitCleanlyWhenNoDisplay(const char* programName)
+{
     g_programName = programName;
     qInstallMessageHandler(FatalToOneLine);
 }
 
-void RestoreDefaultMessageHandler() {
+void RestoreDefaultMessageHandler()
+{
     qInstallMessageHandler(nullptr);
+    for (const QString& message : std::as_const(g_heldMessages)) qWarning("%s", qPrintable(message));
+    g_heldMessages.clear();
 }
 
 } // namespace calc

@@ -1,0 +1,84 @@
+#include "CalculatorApp.h"
+
+#include "DesktopSession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace e2e {
+
+CalculatorApp::CalculatorApp(const std::string& folder) : folder_(folder)
+{
+    std::filesystem::copy_file(CALCULATOR_BINARY, folder_ + "/calculator",
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+CalculatorApp::~CalculatorApp() = default;
+
+void CalculatorApp::Start()
+{
+    process_ = std::make_unique<Process>(std::vector<std::string>{folder_ + "/calculator"});
+    const std::string pid = std::to_string(process_->pid());
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            window_ = Xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "電卓"});
+            return !window_.empty() || !process_->Running();
+        },
+        std::chrono::seconds(20)));
+    ASSERT_FALSE(window_.empty()) << "no window; the program ended with " << process_->Wait({});
+    window_ = window_.substr(0, window_.find('\n'));
+    Xdotool({"windowactivate", "--sync", window_});
+    // The window manager maps the frame before the client has drawn; wait until the client
+    // reports that it has the focus by answering xdotool.
+    ASSERT_TRUE(WaitFor([&] { return Xdotool({"getactivewindow"}) == window_; },
+                        std::chrono::seconds(10)));
+}
+
+void CalculatorApp::Type(const std::string& text) { Xdotool({"type", "--delay", "40", text}); }
+
+void CalculatorApp::Key(const std::string& keys) { Xdotool({"key", "--delay", "40", keys}); }
+
+Geometry CalculatorApp::OuterGeometry()
+{
+    // The frame is the client's parent window under a reparenting window manager.
+    std::istringstream tree(Run({"xwininfo", "-children", "-id", window_}).output);
+    std::string line, frame;
+    while (std::getline(tree, line)) {
+        const auto at = line.find("Parent window id: ");
+        if (at != std::string::npos) frame = line.substr(at + 18, line.find(' ', at + 18) - at - 18);
+    }
+    std::istringstream info(Run({"xwininfo", "-id", frame.empty() ? window_ : frame}).output);
+    Geometry g;
+    while (std::getline(info, line)) {
+        const auto value = [&](const char* key, int& out) {
+            const auto at = line.find(key);
+            if (at != std::string::npos) out = std::stoi(line.substr(at + std::string(key).size()));
+        };
+        value("Absolute upper-left X:", g.x);
+        value("Absolute upper-left Y:", g.y);
+        value("Width:", g.width);
+        value("Height:", g.height);
+    }
+    return g;
+}
+
+int CalculatorApp::CloseThroughWindowManager()
+{
+    Xdotool({"windowactivate", "--sync", window_});
+    Xdotool({"key", "--clearmodifiers", "alt+F4"}); // openbox: close the active window
+    const int code = process_->Wait(std::chrono::seconds(10));
+    return code;
+}
+
+std::vector<std::string> CalculatorApp::AccessibleNodes()
+{
+    const Result r = Run({"/usr/bin/python3", READ_ACCESSIBLE_SCRIPT, std::to_string(pid())});
+    std::vector<std::string> lines;
+    std::istringstream in(r.output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+} // namespace e2e

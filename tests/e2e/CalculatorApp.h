@@ -1,0 +1,42 @@
+#pragma once
+// One run of the built calculator in the desktop session, from a copy of the program in a
+// folder of its own, so that its placement file is the test's alone.
+#include "Process.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0; // outer bounds, frame included
+    bool operator==(const Geometry&) const = default;
+};
+
+class CalculatorApp {
+public:
+    explicit CalculatorApp(const std::string& folder);
+    ~CalculatorApp();
+
+    void Start();
+    const std::string& window() const { return window_; }
+    void Type(const std::string& text);
+    void Key(const std::string& keys);
+    // The window's frame as the window manager shows it.
+    Geometry OuterGeometry();
+    // Closes the window through the window manager and waits for the program to end.
+    int CloseThroughWindowManager();
+    // Accessible nodes as "role\tname\ttext" lines, read as a screen reader reads them.
+    std::vector<std::string> AccessibleNodes();
+    std::string settingsFile() const { return folder_ + "/calculator.ini"; }
+    pid_t pid() const { return process_ ? process_->pid() : -1; }
+
+private:
+    std::string folder_;
+    std::unique_ptr<Process> process_;
+    std::string window_;
+};
+
+} // namespace e2e

@@ -1,0 +1,69 @@
+#include "CalculatorApp.h"
+#include "DesktopSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace e2e {
+namespace {
+
+class Desktop : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/calculator-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        app = std::make_unique<CalculatorApp>(folder);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    bool HasNode(const std::string& line)
+    {
+        const auto nodes = app->AccessibleNodes();
+        return std::find(nodes.begin(), nodes.end(), line) != nodes.end();
+    }
+
+    std::string folder;
+    std::unique_ptr<CalculatorApp> app;
+};
+
+TEST_F(Desktop, TypedSumIsShownAndReadByAScreenReader)
+{
+    app->Start();
+    app->Type("1+2");
+    app->Key("Return");
+    EXPECT_TRUE(WaitFor([&] { return HasNode("text\t表示\t3"); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(HasNode("label\t1 + 2 = 3\t1 + 2 = 3") || HasNode("label\t1 + 2 = 3\t"));
+    EXPECT_TRUE(HasNode("push button\tイコール\t"));
+    e2e::Run({SCREENSHOT_TOOL, folder + "/../calculator-e2e.png", app->window()});
+    EXPECT_EQ(app->CloseThroughWindowManager(), 0);
+}
+
+TEST(NoDisplay, SaysSoInOneLineAndFails)
+{
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") +
+                                CALCULATOR_BINARY + " 2>&1";
+    const Result r = e2e::Run({"sh", "-c", command});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_NE(r.output.find("xvfb-run"), std::string::npos) << r.output;
+}
+
+} // namespace
+} // namespace e2e
+
+int main(int argc, char* argv[])
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new e2e::DesktopSession);
+    return RUN_ALL_TESTS();
+}

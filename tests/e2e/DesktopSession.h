@@ -1,0 +1,29 @@
+#pragma once
+// A real desktop for the end-to-end suite: an Xvfb server, the openbox window manager and
+// the accessibility bus, started once for the whole run on a free display number.
+#include "Process.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace e2e {
+
+class DesktopSession : public testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    static const std::string& display();
+
+private:
+    std::unique_ptr<Process> server_;
+    std::unique_ptr<Process> windowManager_;
+    std::unique_ptr<Process> accessibilityBus_;
+};
+
+// xdotool with the session's display; its output without the final newline.
+std::string Xdotool(const std::vector<std::string>& args);
+
+} // namespace e2e
