@@ -7,7 +7,8 @@
 
 #include <QApplication>
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     calc::PreferPlatformThatKeepsPlacement();
     calc::ExitCleanlyWhenNoDisplay(argc > 0 ? argv[0] : "calculator");
     QApplication application(argc, argv);

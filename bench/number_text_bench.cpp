@@ -15,11 +15,13 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // What a calculator display sees: integers, repeating fractions, sums with binary noise,
 // both ends of the range, negatives and the values at the fixed/scientific switches.
-const std::vector<double>& Mix() {
+const std::vector<double>& Mix()
+{
     static const std::vector<double> mix = {
         0.0,
         1.0,
@@ -60,7 +62,8 @@ const std::vector<double>& Mix() {
 // The texts NumberText writes for the mix, so every reader parses the same input. DBL_MAX
 // writes as 1.79769313486232E308, past the largest double, which reads as an overflow error;
 // it stays out so the readers are timed on numbers, not on throwing.
-const std::vector<std::string>& Texts() {
+const std::vector<std::string>& Texts()
+{
     static const std::vector<std::string> texts = [] {
         const calc::NumberText text;
         std::vector<std::string> out;
@@ -77,20 +80,22 @@ const std::vector<std::string>& Texts() {
     return texts;
 }
 
-void CountItems(benchmark::State& state, std::size_t perIteration) {
+void CountItems(benchmark::State& state, std::size_t perIteration)
+{
     state.SetItemsProcessed(state.iterations() *
                             static_cast<benchmark::IterationCount>(perIteration));
 }
 
-void BM_ValueToText(benchmark::State& state) {
+void BM_ValueToText(benchmark::State& state)
+{
     const calc::NumberText text;
     for (auto _ : state)
-        for (const double v : Mix())
-            benchmark::DoNotOptimize(text.ValueToText(v));
+        for (const double v : Mix()) benchmark::DoNotOptimize(text.ValueToText(v));
     CountItems(state, Mix().size());
 }
 
-void BM_ToCharsShortest(benchmark::State& state) {
+void BM_ToCharsShortest(benchmark::State& state)
+{
     char buf[32];
     for (auto _ : state)
         for (const double v : Mix()) {
@@ -101,7 +106,8 @@ void BM_ToCharsShortest(benchmark::State& state) {
     CountItems(state, Mix().size());
 }
 
-void BM_Snprintf15G(benchmark::State& state) {
+void BM_Snprintf15G(benchmark::State& state)
+{
     char buf[40];
     for (auto _ : state)
         for (const double v : Mix()) {
@@ -111,16 +117,17 @@ void BM_Snprintf15G(benchmark::State& state) {
     CountItems(state, Mix().size());
 }
 
-void BM_TextToValue(benchmark::State& state) {
+void BM_TextToValue(benchmark::State& state)
+{
     const calc::NumberText text;
     const auto& texts = Texts();
     for (auto _ : state)
-        for (const std::string& t : texts)
-            benchmark::DoNotOptimize(text.TextToValue(t));
+        for (const std::string& t : texts) benchmark::DoNotOptimize(text.TextToValue(t));
     CountItems(state, texts.size());
 }
 
-void BM_FromChars(benchmark::State& state) {
+void BM_FromChars(benchmark::State& state)
+{
     const auto& texts = Texts();
     for (auto _ : state)
         for (const std::string& t : texts) {
@@ -131,7 +138,8 @@ void BM_FromChars(benchmark::State& state) {
     CountItems(state, texts.size());
 }
 
-void BM_Strtod(benchmark::State& state) {
+void BM_Strtod(benchmark::State& state)
+{
     const auto& texts = Texts();
     for (auto _ : state)
         for (const std::string& t : texts)
@@ -148,16 +156,16 @@ BENCHMARK(BM_Strtod);
 
 // Shows everything as usual and keeps each benchmark's real time: the median when the run
 // has repetitions, otherwise the one measurement.
-class CollectingReporter : public benchmark::ConsoleReporter {
+class CollectingReporter : public benchmark::ConsoleReporter
+{
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
         for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
+            if (run.error_occurred) continue;
             Times& t = times_[run.run_name.function_name];
             if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median")
-                    t.median = run.GetAdjustedRealTime();
+                if (run.aggregate_name == "median") t.median = run.GetAdjustedRealTime();
             } else {
                 t.single.push_back(run.GetAdjustedRealTime());
             }
@@ -166,15 +174,13 @@ public:
     }
 
     // Negative when the benchmark did not run.
-    double RealTime(const std::string& name) const {
+    double RealTime(const std::string& name) const
+    {
         const auto it = times_.find(name);
-        if (it == times_.end())
-            return -1;
-        if (it->second.median >= 0)
-            return it->second.median;
+        if (it == times_.end()) return -1;
+        if (it->second.median >= 0) return it->second.median;
         std::vector<double> single = it->second.single;
-        if (single.empty())
-            return -1;
+        if (single.empty()) return -1;
         std::sort(single.begin(), single.end());
         return single[single.size() / 2];
     }
@@ -188,7 +194,8 @@ private:
 };
 
 void PrintRatio(const CollectingReporter& reporter, const char* ours, const char* theirs,
-                const char* label, const char* target) {
+                const char* label, const char* target)
+{
     const double a = reporter.RealTime(ours);
     const double b = reporter.RealTime(theirs);
     if (a < 0 || b <= 0) {
@@ -200,10 +207,10 @@ void PrintRatio(const CollectingReporter& reporter, const char* ours, const char
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::fflush(stdout);
@@ -211,7 +218,7 @@ int main(int argc, char** argv) {
                " (target <= 1.5)");
     PrintRatio(reporter, "BM_ValueToText", "BM_Snprintf15G", "ValueToText / snprintf(%.15G)", "");
     PrintRatio(reporter, "BM_TextToValue", "BM_FromChars", "TextToValue / from_chars",
-               " (target <= 1.5)");
+               " (target <= 1.3)");
     PrintRatio(reporter, "BM_TextToValue", "BM_Strtod", "TextToValue / strtod", "");
     benchmark::Shutdown();
     return 0;

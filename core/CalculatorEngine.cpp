@@ -6,65 +6,59 @@
 #include <string>
 #include <utility>
 
-namespace calc {
-namespace {
+namespace calc
+{
+namespace
+{
 
-std::string_view Separator(Operator op) {
+std::string_view Separator(Operator op)
+{
     switch (op) {
-    case Operator::None:
-        return "";
-    case Operator::Add:
-        return " + ";
-    case Operator::Subtract:
-        return " - ";
-    case Operator::Multiply:
-        return " × ";
-    case Operator::Divide:
-        return " ÷ ";
+    case Operator::None: return "";
+    case Operator::Add: return " + ";
+    case Operator::Subtract: return " - ";
+    case Operator::Multiply: return " × ";
+    case Operator::Divide: return " ÷ ";
     }
     return "";
 }
 
 // a op b in binary64. Overflow is detected from the result, not trapped: the operands are
 // always finite, so an infinite sum, difference or product can only be an overflow.
-double Apply(Operator op, double a, double b) {
+double Apply(Operator op, double a, double b)
+{
     double r = 0;
     switch (op) {
-    case Operator::None:
-        return a;
-    case Operator::Add:
-        r = a + b;
-        break;
-    case Operator::Subtract:
-        r = a - b;
-        break;
-    case Operator::Multiply:
-        r = a * b;
-        break;
+    case Operator::None: return a;
+    case Operator::Add: r = a + b; break;
+    case Operator::Subtract: r = a - b; break;
+    case Operator::Multiply: r = a * b; break;
     case Operator::Divide:
         // Division by zero, 0/0 and an overflowing quotient all give 0.
-        if (b == 0)
-            return 0;
+        if (b == 0) return 0;
         r = a / b;
         return std::isfinite(r) ? r : 0;
     }
-    if (!std::isfinite(r))
-        throw OverflowError();
+    if (!std::isfinite(r)) throw OverflowError();
     return r;
 }
 
 } // namespace
 
 CalculatorEngine::CalculatorEngine(EngineTexts& texts, NumberText numberText)
-    : texts_(texts), numberText_(std::move(numberText)) {}
+    : texts_(texts), numberText_(std::move(numberText))
+{
+}
 
-void CalculatorEngine::Reset() {
+void CalculatorEngine::Reset()
+{
     texts_.setHistory("");
     texts_.setDisplay("");
     state_ = State{};
 }
 
-void CalculatorEngine::StartEntryIfFinished() {
+void CalculatorEngine::StartEntryIfFinished()
+{
     if (state_.flg2) {
         texts_.setDisplay("");
         state_.flg2 = false;
@@ -76,19 +70,21 @@ void CalculatorEngine::StartEntryIfFinished() {
     }
 }
 
-void CalculatorEngine::AppendDigit(std::string_view digit) {
+void CalculatorEngine::AppendDigit(std::string_view digit)
+{
     StartEntryIfFinished();
     texts_.setDisplay(texts_.display() + std::string(digit));
 }
 
-void CalculatorEngine::AppendPoint() {
+void CalculatorEngine::AppendPoint()
+{
     StartEntryIfFinished();
     const std::string display = texts_.display();
-    if (display.find('.') == std::string::npos)
-        texts_.setDisplay(display + ".");
+    if (display.find('.') == std::string::npos) texts_.setDisplay(display + ".");
 }
 
-void CalculatorEngine::PressOperator(Operator op) {
+void CalculatorEngine::PressOperator(Operator op)
+{
     const std::string t = state_.flg2 ? std::string() : texts_.display();
     state_.flg3 = false;
     if (state_.flg1) {
@@ -117,36 +113,36 @@ void CalculatorEngine::PressOperator(Operator op) {
         break;
     case Operator::None:
     case Operator::Multiply:
-    case Operator::Divide:
-        break;
+    case Operator::Divide: break;
     }
 }
 
-void CalculatorEngine::PressEquals() {
+void CalculatorEngine::PressEquals()
+{
     const bool entryEmpty = state_.flg2 || texts_.display().empty();
     if (state_.flg1) {
-        if (entryEmpty)
-            texts_.setDisplay(numberText_.ValueToText(state_.prev));
+        if (entryEmpty) texts_.setDisplay(numberText_.ValueToText(state_.prev));
         Calculate();
     }
     state_.flg2 = true;
     state_.flg3 = true;
 }
 
-void CalculatorEngine::Calculate() {
-    if (state_.func == Operator::None)
-        return;
+void CalculatorEngine::Calculate()
+{
+    if (state_.func == Operator::None) return;
     const double b = numberText_.TextToValue(texts_.display());
     std::string history = numberText_.ValueToText(state_.vari);
     history += Separator(state_.func);
-    history += numberText_.ValueToText(b);
+    history += numberText_.ValueToText(b).view();
     history += " = ";
     texts_.setHistory(history);
     const double result = Apply(state_.func, state_.vari, b);
     state_.vari = result;
-    const std::string shown = numberText_.ValueToText(result);
+    const NumberString shown = numberText_.ValueToText(result);
     texts_.setDisplay(shown);
-    texts_.setHistory(history + shown);
+    history += shown.view();
+    texts_.setHistory(history);
     state_.prev = b;
 }
 

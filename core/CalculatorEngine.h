@@ -7,9 +7,11 @@
 
 #include <string_view>
 
-namespace calc {
+namespace calc
+{
 
-class CalculatorEngine {
+class CalculatorEngine
+{
 public:
     struct State {
         double vari = 0;   // accumulator: left operand, then the running result

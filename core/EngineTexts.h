@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
-namespace calc {
+namespace calc
+{
 
-class EngineTexts {
+class EngineTexts
+{
 public:
     virtual ~EngineTexts() = default;
     virtual std::string display() const = 0;
@@ -16,7 +18,8 @@ public:
 };
 
 // Plain strings, for running the engine without a window.
-class StringTexts final : public EngineTexts {
+class StringTexts final : public EngineTexts
+{
 public:
     std::string display() const override { return display_; }
     void setDisplay(std::string_view text) override { display_ = text; }

@@ -9,23 +9,23 @@
 #include <string>
 #include <system_error>
 
-namespace calc {
-namespace {
+namespace calc
+{
+namespace
+{
 
-bool IsDigit(char c) {
+bool IsDigit(char c)
+{
     return c >= '0' && c <= '9';
 }
 
 // Length in bytes of the UTF-8 sequence that starts with lead, 0 when lead cannot start one.
-std::size_t Utf8Length(unsigned char lead) {
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
+std::size_t Utf8Length(unsigned char lead)
+{
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
     return 0;
 }
 
@@ -37,14 +37,14 @@ struct Digits {
 };
 
 // Cuts 18 (or fewer) digits to 15, rounding half up at the 16th, and drops trailing zeros.
-void RoundToFifteen(Digits& d) {
+void RoundToFifteen(Digits& d)
+{
     if (d.count > 15) {
         const bool up = d.digit[15] >= '5';
         d.count = 15;
         if (up) {
             int i = 14;
-            while (i >= 0 && d.digit[i] == '9')
-                d.digit[i--] = '0';
+            while (i >= 0 && d.digit[i] == '9') d.digit[i--] = '0';
             if (i < 0) {
                 d.digit[0] = '1';
                 d.count = 1;
@@ -54,44 +54,41 @@ void RoundToFifteen(Digits& d) {
             }
         }
     }
-    while (d.count > 1 && d.digit[d.count - 1] == '0')
-        --d.count;
+    while (d.count > 1 && d.digit[d.count - 1] == '0') --d.count;
 }
 
 // Reads "d[.ddd]e[+-]xx" as written by std::to_chars in scientific format.
-void ParseScientific(const char* p, Digits& d) {
+void ParseScientific(const char* p, Digits& d)
+{
     d.count = 0;
     d.digit[d.count++] = *p++;
     if (*p == '.') {
         ++p;
-        while (IsDigit(*p))
-            d.digit[d.count++] = *p++;
+        while (IsDigit(*p)) d.digit[d.count++] = *p++;
     }
     ++p; // 'e'
     const bool negative = *p == '-';
     ++p;
     int e = 0;
-    while (IsDigit(*p))
-        e = e * 10 + (*p++ - '0');
+    while (IsDigit(*p)) e = e * 10 + (*p++ - '0');
     d.exponent = (negative ? -e : e) + 1;
 }
 
 // The magnitude to 18 significant digits, correctly rounded, then to 15 half up.
 // The shortest round-trip digits decide the 15-digit rounding whenever the distance between
 // them and the exact value cannot change it; only the rest pays for the 18-digit conversion.
-Digits FifteenDigits(double magnitude) {
+Digits FifteenDigits(double magnitude)
+{
     char buf[48];
     Digits d;
     if (magnitude >= DBL_MIN) {
         auto r = std::to_chars(buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific);
         *r.ptr = '\0';
         ParseScientific(buf, d);
-        if (d.count <= 15)
-            return d; // already on the 15-digit grid, and exact to within 1e-16
+        if (d.count <= 15) return d; // already on the 15-digit grid, and exact to within 1e-16
         // The 17-digit integer of the shortest digits, and their two digits after the 15th.
         std::uint64_t n17 = 0;
-        for (int i = 0; i < 17; ++i)
-            n17 = n17 * 10 + (i < d.count ? d.digit[i] - '0' : 0);
+        for (int i = 0; i < 17; ++i) n17 = n17 * 10 + (i < d.count ? d.digit[i] - '0' : 0);
         const int tail = static_cast<int>(n17 % 100);
         // |exact - shortest| <= half an ulp <= 1.12e-16 * n17 units of the 17th digit,
         // plus up to half a unit for the 18-digit rounding; the margin covers both.
@@ -112,13 +109,13 @@ Digits FifteenDigits(double magnitude) {
 
 } // namespace
 
-bool NumberText::IsUsableSeparator(std::string_view separator) {
+bool NumberText::IsUsableSeparator(std::string_view separator)
+{
     if (separator.empty() ||
         Utf8Length(static_cast<unsigned char>(separator[0])) != separator.size())
         return false;
     for (std::size_t i = 1; i < separator.size(); ++i)
-        if ((static_cast<unsigned char>(separator[i]) & 0xC0) != 0x80)
-            return false;
+        if ((static_cast<unsigned char>(separator[i]) & 0xC0) != 0x80) return false;
     if (separator.size() == 1) {
         const char c = separator[0];
         if (IsDigit(c) || c == '+' || c == '-' || c == 'e' || c == 'E' || c == ' ' ||
@@ -129,49 +126,57 @@ bool NumberText::IsUsableSeparator(std::string_view separator) {
 }
 
 NumberText::NumberText(std::string_view separator)
-    : separator_(IsUsableSeparator(separator) ? separator : ".") {}
+    : separator_(IsUsableSeparator(separator) ? separator : ".")
+{
+}
 
-double NumberText::TextToValue(std::string_view text) const {
+double NumberText::TextToValue(std::string_view text) const
+{
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && text[i] == ' ')
-        ++i;
+    while (i < n && text[i] == ' ') ++i;
     bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
+    // The common case: from a digit or point on, std::from_chars reads exactly the rest of
+    // the grammar, so when it takes the whole text in range its value is the answer.
+    if (i < n && (IsDigit(text[i]) || text[i] == '.')) {
+        double value = 0;
+        const auto result = std::from_chars(text.data() + i, text.data() + n, value);
+        if (result.ec == std::errc() && result.ptr == text.data() + n)
+            return negative ? 0.0 - value : value;
+    }
+    return ReadWithGrammar(text, i, negative);
+}
+
+double NumberText::ReadWithGrammar(std::string_view text, std::size_t i, bool negative) const
+{
+    const std::size_t n = text.size();
     const std::size_t mantissaBegin = i;
-    while (i < n && IsDigit(text[i]))
-        ++i;
+    while (i < n && IsDigit(text[i])) ++i;
     const std::size_t integerDigits = i - mantissaBegin;
     std::size_t separatorAt = std::string_view::npos; // a locale separator used as the point
     std::size_t fractionDigits = 0;
     if (i < n &&
         (text[i] == '.' || (separator_ != "." && text.substr(i).starts_with(separator_)))) {
-        if (text[i] != '.')
-            separatorAt = i;
+        if (text[i] != '.') separatorAt = i;
         i += text[i] == '.' ? 1 : separator_.size();
         const std::size_t fractionBegin = i;
-        while (i < n && IsDigit(text[i]))
-            ++i;
+        while (i < n && IsDigit(text[i])) ++i;
         fractionDigits = i - fractionBegin;
     }
-    if (integerDigits + fractionDigits == 0)
-        return 0;
+    if (integerDigits + fractionDigits == 0) return 0;
     const std::size_t exponentAt = i;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-'))
-            ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
         const std::size_t exponentDigitsBegin = i;
-        while (i < n && IsDigit(text[i]))
-            ++i;
-        if (i == exponentDigitsBegin)
-            return 0;
+        while (i < n && IsDigit(text[i])) ++i;
+        if (i == exponentDigitsBegin) return 0;
     }
-    if (i != n)
-        return 0;
+    if (i != n) return 0;
 
     std::string_view number = text.substr(mantissaBegin);
     std::string copy;
@@ -192,66 +197,62 @@ double NumberText::TextToValue(std::string_view text) const {
         if (exponentAt < n) {
             std::size_t j = exponentAt + 1;
             const bool exponentNegative = text[j] == '-';
-            if (text[j] == '+' || text[j] == '-')
-                ++j;
-            for (; j < n && exponent < limit; ++j)
-                exponent = exponent * 10 + (text[j] - '0');
-            if (exponentNegative)
-                exponent = -exponent;
+            if (text[j] == '+' || text[j] == '-') ++j;
+            for (; j < n && exponent < limit; ++j) exponent = exponent * 10 + (text[j] - '0');
+            if (exponentNegative) exponent = -exponent;
         }
         std::int64_t position = 0; // decimal exponent of the first non-zero mantissa digit
         std::size_t k = mantissaBegin;
-        while (!IsDigit(text[k]) || text[k] == '0')
-            ++k; // out of range: a non-zero digit exists
+        while (!IsDigit(text[k]) || text[k] == '0') ++k; // out of range: a non-zero digit exists
         const std::size_t integerEnd = mantissaBegin + integerDigits;
         if (k < integerEnd)
             position = static_cast<std::int64_t>(integerEnd - k) - 1;
         else
             position = -static_cast<std::int64_t>(k - (exponentAt - fractionDigits)) - 1;
-        if (position + exponent >= 0)
-            throw OverflowError();
+        if (position + exponent >= 0) throw OverflowError();
         value = 0; // below the smallest subnormal
     }
     return negative ? 0.0 - value : value;
 }
 
-std::string NumberText::ValueToText(double value) const {
-    std::string out;
-    out.reserve(32);
-    if (std::signbit(value))
-        out += '-';
+NumberString NumberText::ValueToText(double value) const
+{
+    char buf[NumberString::kCapacity];
+    char* out = buf;
+    const auto put = [&out](std::string_view s) {
+        for (char c : s) *out++ = c;
+    };
+    if (std::signbit(value)) *out++ = '-';
     const double magnitude = std::fabs(value);
     if (magnitude == 0) {
-        out += '0';
-        return out;
+        *out++ = '0';
+        return NumberString(buf, out);
     }
     const Digits d = FifteenDigits(magnitude);
     const std::string_view digits(d.digit, static_cast<std::size_t>(d.count));
     const int e = d.exponent;
     if (e > 15 || e < -3) {
-        out += digits[0];
+        *out++ = digits[0];
         if (d.count > 1) {
-            out += separator_;
-            out.append(digits.substr(1));
+            put(separator_);
+            put(digits.substr(1));
         }
-        out += 'E';
-        char buf[8];
-        const auto r = std::to_chars(buf, buf + sizeof buf, e - 1);
-        out.append(buf, r.ptr);
+        *out++ = 'E';
+        out = std::to_chars(out, buf + sizeof buf, e - 1).ptr;
     } else if (e <= 0) {
-        out += '0';
-        out += separator_;
-        out.append(static_cast<std::size_t>(-e), '0');
-        out.append(digits);
+        *out++ = '0';
+        put(separator_);
+        for (int z = 0; z < -e; ++z) *out++ = '0';
+        put(digits);
     } else if (d.count <= e) {
-        out.append(digits);
-        out.append(static_cast<std::size_t>(e - d.count), '0');
+        put(digits);
+        for (int z = d.count; z < e; ++z) *out++ = '0';
     } else {
-        out.append(digits.substr(0, static_cast<std::size_t>(e)));
-        out += separator_;
-        out.append(digits.substr(static_cast<std::size_t>(e)));
+        put(digits.substr(0, static_cast<std::size_t>(e)));
+        put(separator_);
+        put(digits.substr(static_cast<std::size_t>(e)));
     }
-    return out;
+    return NumberString(buf, out);
 }
 
 } // namespace calc

@@ -1,12 +1,16 @@
 #pragma once
 // Turns values into display text and back; does no arithmetic.
 // Writing uses the decimal separator it was given; reading takes "." and that separator.
+#include "NumberString.h"
+
 #include <string>
 #include <string_view>
 
-namespace calc {
+namespace calc
+{
 
-class NumberText {
+class NumberText
+{
 public:
     // separator: one character as UTF-8. Anything else, or one that would clash with the
     // number grammar (a digit, sign, "e", space), falls back to ".".
@@ -19,11 +23,15 @@ public:
     double TextToValue(std::string_view text) const;
 
     // General format with 15 significant digits; value must be finite.
-    std::string ValueToText(double value) const;
+    NumberString ValueToText(double value) const;
 
     static bool IsUsableSeparator(std::string_view separator);
 
 private:
+    // The full grammar, from the mantissa at i on: the locale separator, malformed text and
+    // values beyond the range.
+    double ReadWithGrammar(std::string_view text, std::size_t i, bool negative) const;
+
     std::string separator_;
 };
 

@@ -3,18 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-namespace calc {
+namespace calc
+{
 
-int CellColumns(float areaWidth, CellSize cell) {
-    if (!(cell.width > 0))
-        return 1;
+int CellColumns(float areaWidth, CellSize cell)
+{
+    if (!(cell.width > 0)) return 1;
     // A tolerance of a thousandth of a cell, so width / 4 cells fit four to a row even
     // after the single-precision rounding of the cell size.
     const double fit = std::floor(double(areaWidth) / double(cell.width) + 1e-3);
     return std::max(1, static_cast<int>(std::min(fit, 1e6)));
 }
 
-QRect CellRect(int index, int columns, CellSize cell) {
+QRect CellRect(int index, int columns, CellSize cell)
+{
     const int row = index / columns;
     const int column = index % columns;
     const double left = column * double(cell.width);

@@ -4,7 +4,8 @@
 #include <QRect>
 #include <QSize>
 
-namespace calc {
+namespace calc
+{
 
 struct CellSize {
     float width = 0;

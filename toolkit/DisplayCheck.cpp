@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <unistd.h>
 
-namespace calc {
-namespace {
+namespace calc
+{
+namespace
+{
 
 const char* g_programName = "calculator";
 // What the toolkit says while it starts, held back until it is clear that it started.
@@ -48,7 +50,8 @@ void ExitCleanlyWhenNoDisplay(const char* programName)
 void RestoreDefaultMessageHandler()
 {
     qInstallMessageHandler(nullptr);
-    for (const QString& message : std::as_const(g_heldMessages)) qWarning("%s", qPrintable(message));
+    for (const QString& message : std::as_const(g_heldMessages))
+        qWarning("%s", qPrintable(message));
     g_heldMessages.clear();
 }
 

@@ -2,7 +2,8 @@
 // Before the toolkit starts: pick the X display where both X and Wayland are offered (a
 // Wayland client cannot place its own window), and turn the toolkit's abort on a missing
 // display into one line that says what to do.
-namespace calc {
+namespace calc
+{
 
 void PreferPlatformThatKeepsPlacement();
 void ExitCleanlyWhenNoDisplay(const char* programName);

@@ -3,9 +3,11 @@
 #include <QMessageBox>
 #include <QWidget>
 
-namespace calc {
+namespace calc
+{
 
-void MessageBoxErrorReport::Show(QWidget* window, const QString& message) {
+void MessageBoxErrorReport::Show(QWidget* window, const QString& message)
+{
     QMessageBox box(QMessageBox::Critical, window ? window->windowTitle() : QString(),
                     message + QLatin1Char('.'), QMessageBox::Ok, window);
     box.exec();

@@ -5,15 +5,18 @@
 
 class QWidget;
 
-namespace calc {
+namespace calc
+{
 
-class ErrorReport {
+class ErrorReport
+{
 public:
     virtual ~ErrorReport() = default;
     virtual void Show(QWidget* window, const QString& message) = 0;
 };
 
-class MessageBoxErrorReport final : public ErrorReport {
+class MessageBoxErrorReport final : public ErrorReport
+{
 public:
     void Show(QWidget* window, const QString& message) override;
 };

@@ -2,16 +2,19 @@
 
 #include <QCoreApplication>
 
-namespace calc {
+namespace calc
+{
 
-QString PathWithIniExtension(const QString& executablePath) {
+QString PathWithIniExtension(const QString& executablePath)
+{
     const qsizetype nameStart = executablePath.lastIndexOf(QLatin1Char('/')) + 1;
     const qsizetype dot = executablePath.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot >= nameStart ? executablePath.left(dot) : executablePath;
     return stem + QStringLiteral(".ini");
 }
 
-QString SettingsFilePath() {
+QString SettingsFilePath()
+{
     return PathWithIniExtension(QCoreApplication::applicationFilePath());
 }
 

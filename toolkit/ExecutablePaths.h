@@ -2,7 +2,8 @@
 // Paths derived from the running executable's own path.
 #include <QString>
 
-namespace calc {
+namespace calc
+{
 
 // The path with the file name's extension (after its last ".") replaced by ".ini", or
 // ".ini" appended when the name has none. A dot in a folder name is not an extension.

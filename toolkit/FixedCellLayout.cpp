@@ -4,49 +4,59 @@
 
 #include <cmath>
 
-namespace calc {
-namespace {
+namespace calc
+{
+namespace
+{
 constexpr int kHintColumns = 4; // the size the grid asks for when nothing constrains it
 }
 
-FixedCellLayout::FixedCellLayout(QWidget* parent) : QLayout(parent) {
+FixedCellLayout::FixedCellLayout(QWidget* parent) : QLayout(parent)
+{
     setContentsMargins(0, 0, 0, 0);
     setSpacing(0);
 }
 
-FixedCellLayout::~FixedCellLayout() {
-    while (QLayoutItem* item = takeAt(0))
-        delete item;
+FixedCellLayout::~FixedCellLayout()
+{
+    while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
-void FixedCellLayout::setCellSize(CellSize cell) {
+void FixedCellLayout::setCellSize(CellSize cell)
+{
     cell_ = cell;
     invalidate();
 }
 
-void FixedCellLayout::addItem(QLayoutItem* item) {
+void FixedCellLayout::addItem(QLayoutItem* item)
+{
     items_.append(item);
 }
 
-QLayoutItem* FixedCellLayout::itemAt(int index) const {
+QLayoutItem* FixedCellLayout::itemAt(int index) const
+{
     return index >= 0 && index < items_.size() ? items_.at(index) : nullptr;
 }
 
-QLayoutItem* FixedCellLayout::takeAt(int index) {
+QLayoutItem* FixedCellLayout::takeAt(int index)
+{
     return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
 }
 
-QSize FixedCellLayout::sizeHint() const {
+QSize FixedCellLayout::sizeHint() const
+{
     const int width = static_cast<int>(std::lround(double(cell_.width) * kHintColumns));
     return arrange(QRect(0, 0, width, 0), false);
 }
 
-void FixedCellLayout::setGeometry(const QRect& rect) {
+void FixedCellLayout::setGeometry(const QRect& rect)
+{
     QLayout::setGeometry(rect);
     arrange(rect, true);
 }
 
-QSize FixedCellLayout::arrange(const QRect& rect, bool apply) const {
+QSize FixedCellLayout::arrange(const QRect& rect, bool apply) const
+{
     const int columns = CellColumns(float(rect.width()), cell_);
     QRect bounds;
     for (int i = 0; i < items_.size(); ++i) {

@@ -6,9 +6,11 @@
 #include <QLayout>
 #include <QList>
 
-namespace calc {
+namespace calc
+{
 
-class FixedCellLayout final : public QLayout {
+class FixedCellLayout final : public QLayout
+{
 public:
     explicit FixedCellLayout(QWidget* parent = nullptr);
     ~FixedCellLayout() override;

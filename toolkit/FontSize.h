@@ -3,7 +3,8 @@
 // carries its size as the dynamic property "fontSize"; ApplyFontSizes sets the fonts.
 class QWidget;
 
-namespace calc {
+namespace calc
+{
 
 void SetFontPixelSize(QWidget* widget, double size);
 void ApplyFontSizes(QWidget* root);

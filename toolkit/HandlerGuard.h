@@ -8,10 +8,12 @@
 
 #include <exception>
 
-namespace calc {
+namespace calc
+{
 
 template <class Handler>
-void RunGuarded(ErrorReport& report, QWidget* window, Handler&& handler) noexcept {
+void RunGuarded(ErrorReport& report, QWidget* window, Handler&& handler) noexcept
+{
     try {
         handler();
     } catch (const std::exception& e) {

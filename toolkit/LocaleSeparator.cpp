@@ -2,9 +2,11 @@
 
 #include <QLocale>
 
-namespace calc {
+namespace calc
+{
 
-std::string DecimalSeparatorOfUserLocale() {
+std::string DecimalSeparatorOfUserLocale()
+{
     return QLocale::system().decimalPoint().toStdString();
 }
 

@@ -2,7 +2,8 @@
 // The decimal separator of the user's number settings, as UTF-8, read once at start.
 #include <string>
 
-namespace calc {
+namespace calc
+{
 
 std::string DecimalSeparatorOfUserLocale();
 

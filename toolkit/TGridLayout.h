@@ -5,11 +5,13 @@
 
 #include <QWidget>
 
-namespace calc {
+namespace calc
+{
 
 class FixedCellLayout;
 
-class TGridLayout : public QWidget {
+class TGridLayout : public QWidget
+{
     Q_OBJECT
     Q_PROPERTY(float itemWidth READ itemWidth WRITE setItemWidth)
     Q_PROPERTY(float itemHeight READ itemHeight WRITE setItemHeight)

@@ -15,7 +15,8 @@
 
 TForm1::TForm1(const Environment& environment, QWidget* parent)
     : QWidget(parent), report_(environment.report), placementFile_(environment.placementFile),
-      texts_(nullptr, nullptr), engine_(texts_, calc::NumberText(environment.decimalSeparator)) {
+      texts_(nullptr, nullptr), engine_(texts_, calc::NumberText(environment.decimalSeparator))
+{
     ui.setupUi(this);
     texts_ = WidgetTexts(ui.Edit1, ui.Label1);
     calc::ApplyFontSizes(this);
@@ -32,11 +33,13 @@ TForm1::TForm1(const Environment& environment, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-template <class Handler> void TForm1::Guarded(Handler&& handler) {
+template <class Handler> void TForm1::Guarded(Handler&& handler)
+{
     calc::RunGuarded(report_, this, std::forward<Handler>(handler));
 }
 
-void TForm1::ConnectHandlers() {
+void TForm1::ConnectHandlers()
+{
     const std::array digits{ui.Button1, ui.Button2, ui.Button3,  ui.Button5,  ui.Button6,
                             ui.Button7, ui.Button9, ui.Button10, ui.Button11, ui.Button13};
     for (QPushButton* button : digits)
@@ -54,22 +57,25 @@ void TForm1::ConnectHandlers() {
     wire(ui.Button16, &TForm1::Button16Click);
 }
 
-void TForm1::FormCreate() {
+void TForm1::FormCreate()
+{
     LoadWindowPos();
     engine_.Reset();
 }
 
-void TForm1::FormClose() {
+void TForm1::FormClose()
+{
     SaveWindowPos();
 }
 
-void TForm1::RelayoutAndResize() {
-    if (layout())
-        layout()->activate();
+void TForm1::RelayoutAndResize()
+{
+    if (layout()) layout()->activate();
     FormResize();
 }
 
-void TForm1::FormResize() {
+void TForm1::FormResize()
+{
     const double width = ui.GridLayout1->width();
     const double height = ui.GridLayout1->height();
     ui.GridLayout1->setItemWidth(static_cast<float>(width / 4));
@@ -83,7 +89,8 @@ void TForm1::FormResize() {
 
 // Keys that no control consumed. Each means a button, so it clicks that button: the mouse
 // and the keyboard share one path.
-bool TForm1::FormKeyDown(const QString& keyChar) {
+bool TForm1::FormKeyDown(const QString& keyChar)
+{
     QPushButton* button = nullptr;
     if (keyChar == QLatin1String(".")) {
         button = ui.Button14;
@@ -94,38 +101,44 @@ bool TForm1::FormKeyDown(const QString& keyChar) {
         const std::array digits{ui.Button1, ui.Button2, ui.Button3,  ui.Button5,  ui.Button6,
                                 ui.Button7, ui.Button9, ui.Button10, ui.Button11, ui.Button13};
         for (QPushButton* digit : digits)
-            if (digit->text() == keyChar)
-                button = digit;
+            if (digit->text() == keyChar) button = digit;
     }
-    if (!button)
-        return false;
+    if (!button) return false;
     button->click();
     return true;
 }
 
-void TForm1::Button1Click(QPushButton* sender) {
+void TForm1::Button1Click(QPushButton* sender)
+{
     engine_.AppendDigit(sender->text().toStdString());
 }
-void TForm1::Button4Click() {
+void TForm1::Button4Click()
+{
     engine_.PressOperator(calc::Operator::Divide);
 }
-void TForm1::Button8Click() {
+void TForm1::Button8Click()
+{
     engine_.PressOperator(calc::Operator::Multiply);
 }
-void TForm1::Button12Click() {
+void TForm1::Button12Click()
+{
     engine_.PressOperator(calc::Operator::Subtract);
 }
-void TForm1::Button14Click() {
+void TForm1::Button14Click()
+{
     engine_.AppendPoint();
 }
-void TForm1::Button15Click() {
+void TForm1::Button15Click()
+{
     engine_.PressEquals();
 }
-void TForm1::Button16Click() {
+void TForm1::Button16Click()
+{
     engine_.PressOperator(calc::Operator::Add);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -137,7 +150,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event) {
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
     bool used = false;
     Guarded([&] { used = FormKeyDown(event->text()); });
     if (used)
@@ -146,12 +160,14 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void TForm1::resizeEvent(QResizeEvent* event)
+{
     QWidget::resizeEvent(event);
     Guarded([this] { RelayoutAndResize(); });
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void TForm1::closeEvent(QCloseEvent* event)
+{
     Guarded([this] { FormClose(); });
     event->accept();
 }

@@ -11,12 +11,14 @@
 
 #include <string>
 
-namespace calc {
+namespace calc
+{
 class ErrorReport;
 }
 class QPushButton;
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -5,7 +5,8 @@
 class QLabel;
 class QLineEdit;
 
-class WidgetTexts final : public calc::EngineTexts {
+class WidgetTexts final : public calc::EngineTexts
+{
 public:
     WidgetTexts(QLineEdit* display, QLabel* history) : display_(display), history_(history) {}
 

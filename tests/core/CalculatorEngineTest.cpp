@@ -6,26 +6,31 @@
 #include <sstream>
 #include <string>
 
-namespace calc {
-namespace {
+namespace calc
+{
+namespace
+{
 
 // Runs space-separated keys by caption: digits, ".", "+", "-", "×", "÷", "="; a run of
 // digits and points ("100") is pressed key by key; "{text}" puts text into the display by
 // hand, as a user editing it would.
-class KeyDriver {
+class KeyDriver
+{
 public:
-    explicit KeyDriver(std::string_view separator = ".") : engine(texts, NumberText(separator)) {
+    explicit KeyDriver(std::string_view separator = ".") : engine(texts, NumberText(separator))
+    {
         engine.Reset();
     }
 
-    void Press(const std::string& keys) {
+    void Press(const std::string& keys)
+    {
         std::istringstream in(keys);
         std::string key;
-        while (in >> key)
-            PressOne(key);
+        while (in >> key) PressOne(key);
     }
 
-    void PressOne(const std::string& key) {
+    void PressOne(const std::string& key)
+    {
         if (key.size() >= 2 && key.front() == '{' && key.back() == '}')
             texts.setDisplay(key.substr(1, key.size() - 2));
         else if (key == ".")
@@ -62,9 +67,12 @@ struct KeyCase {
     const char* history;
 };
 
-class KeySequence : public testing::TestWithParam<KeyCase> {};
+class KeySequence : public testing::TestWithParam<KeyCase>
+{
+};
 
-TEST_P(KeySequence, ShowsDisplayAndHistory) {
+TEST_P(KeySequence, ShowsDisplayAndHistory)
+{
     KeyDriver d;
     d.Press(GetParam().keys);
     EXPECT_EQ(d.texts.display(), GetParam().display);
@@ -112,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"UnderflowIsSilent", "{1e-300} × 1 {1e-300} =", "0", "1E-300 × 1E-300 = 0"}),
     [](const testing::TestParamInfo<KeyCase>& row) { return std::string(row.param.name); });
 
-TEST(EngineState, ResetEmptiesTextsAndClearsFields) {
+TEST(EngineState, ResetEmptiesTextsAndClearsFields)
+{
     KeyDriver d;
     d.Press("1 + 2 =");
     d.engine.Reset();
@@ -121,7 +130,8 @@ TEST(EngineState, ResetEmptiesTextsAndClearsFields) {
     EXPECT_EQ(d.engine.state(), CalculatorEngine::State{});
 }
 
-TEST(EngineState, EqualsAfterResetOnlySetsFlags) {
+TEST(EngineState, EqualsAfterResetOnlySetsFlags)
+{
     KeyDriver d;
     d.Press("=");
     EXPECT_EQ(d.texts.display(), "");
@@ -131,7 +141,8 @@ TEST(EngineState, EqualsAfterResetOnlySetsFlags) {
     EXPECT_EQ(d.engine.state(), expected);
 }
 
-TEST(EngineState, SecondOperatorKeepsFinishedFlag) {
+TEST(EngineState, SecondOperatorKeepsFinishedFlag)
+{
     KeyDriver d;
     d.Press("9 + -");
     const auto& s = d.engine.state();
@@ -141,7 +152,8 @@ TEST(EngineState, SecondOperatorKeepsFinishedFlag) {
     EXPECT_EQ(s.vari, 9);
 }
 
-TEST(CommaLocale, RepeatedEqualsRereadsTheWrittenResult) {
+TEST(CommaLocale, RepeatedEqualsRereadsTheWrittenResult)
+{
     KeyDriver d(",");
     d.Press("1 + . 5 =");
     EXPECT_EQ(d.texts.display(), "1,5");
@@ -157,14 +169,14 @@ TEST(CommaLocale, RepeatedEqualsRereadsTheWrittenResult) {
 }
 
 // 1E20 × 1E20 ... : each "=" multiplies again; the sixteenth product would pass the range.
-TEST(Overflow, RepeatedMultiplyKeepsLastFiniteResult) {
+TEST(Overflow, RepeatedMultiplyKeepsLastFiniteResult)
+{
     KeyDriver d;
     const std::string big = "1" + std::string(20, '0');
     d.Press(big + " × " + big + " =");
     int press = 2; // the first "=" gave 1E40
     try {
-        for (; press < 100; ++press)
-            d.Press("=");
+        for (; press < 100; ++press) d.Press("=");
         FAIL() << "no overflow";
     } catch (const OverflowError&) {
     }
@@ -183,7 +195,8 @@ TEST(Overflow, RepeatedMultiplyKeepsLastFiniteResult) {
     EXPECT_EQ(d.texts.history(), "1E300 × 1E20 = ");
 }
 
-TEST(Overflow, OperatorKeyLeavesStateAsCalculateFoundIt) {
+TEST(Overflow, OperatorKeyLeavesStateAsCalculateFoundIt)
+{
     KeyDriver d;
     d.Press("2 × 3 = 1 {1e308} + 1 {1e308}");
     const CalculatorEngine::State before = d.engine.state();
@@ -194,7 +207,8 @@ TEST(Overflow, OperatorKeyLeavesStateAsCalculateFoundIt) {
     EXPECT_EQ(d.engine.state().prev, 3);
 }
 
-TEST(Overflow, EqualsWithTypedOperandSkipsTheFlags) {
+TEST(Overflow, EqualsWithTypedOperandSkipsTheFlags)
+{
     KeyDriver d;
     d.Press("1 {1e200} × 1 {1e200}");
     EXPECT_THROW(d.Press("="), OverflowError);
@@ -207,7 +221,8 @@ TEST(Overflow, EqualsWithTypedOperandSkipsTheFlags) {
     EXPECT_EQ(d.engine.state(), expected) << "= did not get to set flg2 and flg3";
 }
 
-TEST(Overflow, ReadingOperandFailsBeforeHistory) {
+TEST(Overflow, ReadingOperandFailsBeforeHistory)
+{
     KeyDriver d;
     d.Press("2 + 3 =");
     d.Press("× 4");
@@ -224,7 +239,8 @@ TEST(Overflow, ReadingOperandFailsBeforeHistory) {
     EXPECT_EQ(first.texts.history(), "");
 }
 
-TEST(Overflow, SubtractBeyondRange) {
+TEST(Overflow, SubtractBeyondRange)
+{
     KeyDriver d;
     d.Press("{-1.7e308} - 1 {1.7e308}");
     EXPECT_THROW(d.Press("="), OverflowError);

@@ -18,24 +18,28 @@
 #include <string_view>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr std::size_t kValueCount = 3'000'000;
 constexpr int kMaxReported = 10;
 
 // Shows the exact bits as well as a decimal that reads back to them.
-std::string Hex(double v) {
+std::string Hex(double v)
+{
     char buf[64];
     std::snprintf(buf, sizeof buf, "%a (%.17g)", v, v);
     return buf;
 }
 
-double Parse(const std::string& text) {
+double Parse(const std::string& text)
+{
     return std::strtod(text.c_str(), nullptr);
 }
 
 // Moves a positive finite value by `ulps` representable steps, staying positive and finite.
-double StepUlps(double v, int ulps) {
+double StepUlps(double v, int ulps)
+{
     const auto bits = static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(v)) + ulps;
     const double stepped = std::bit_cast<double>(static_cast<std::uint64_t>(bits));
     return bits > 0 && std::isfinite(stepped) ? stepped : v;
@@ -44,7 +48,8 @@ double StepUlps(double v, int ulps) {
 // The mix the comparison runs on. Plain random bit patterns cover the whole range but almost
 // never hit the interesting places, so those are built on purpose: subnormals, values next to
 // powers of ten and to the layout switches, and values whose 16th-18th digits sit at ...500.
-std::vector<double> MakeValues() {
+std::vector<double> MakeValues()
+{
     std::mt19937_64 rng(0x6E75'6D62'6572'7478ULL);
     auto below = [&](std::uint64_t n) { return rng() % n; };
     auto between = [&](std::int64_t lo, std::int64_t hi) {
@@ -67,8 +72,7 @@ std::vector<double> MakeValues() {
         const auto kind = below(100);
         if (kind < 35) { // any finite bit pattern
             const double v = std::bit_cast<double>(rng());
-            if (std::isfinite(v))
-                values.push_back(v);
+            if (std::isfinite(v)) values.push_back(v);
         } else if (kind < 40) { // subnormal, down to a handful of mantissa bits
             add(std::bit_cast<double>((rng() & ((1ULL << 52) - 1)) >> below(53)));
         } else if (kind < 50) { // next to 10^k, or next to the point that rounds up to it
@@ -76,8 +80,7 @@ std::vector<double> MakeValues() {
             const bool tie = below(2);
             const double p =
                 Parse((tie ? "9.999999999999995e" : "1e") + std::to_string(tie ? k - 1 : k));
-            if (p != 0 && std::isfinite(p))
-                add(StepUlps(p, static_cast<int>(between(-4, 4))));
+            if (p != 0 && std::isfinite(p)) add(StepUlps(p, static_cast<int>(between(-4, 4))));
         } else if (kind < 55) { // around the fixed/scientific switches and the range ends
             static const double anchors[] = {
                 1e15, 999999999999999.5, 1e-4, 9.999999999999995e-5, DBL_MIN, DBL_MAX};
@@ -92,8 +95,7 @@ std::vector<double> MakeValues() {
         } else if (kind < 85) { // exact ties: k + odd/2^j has 16 digits, the last one a 5
             const auto j = static_cast<int>(between(1, 3));
             std::int64_t lowest = 1;
-            for (int i = 0; i < 15 - j; ++i)
-                lowest *= 10;
+            for (int i = 0; i < 15 - j; ++i) lowest *= 10;
             const auto k = between(lowest, lowest * 10 - 1);
             const auto odd = 2 * between(0, (1 << (j - 1)) - 1) + 1;
             add(static_cast<double>(k) + std::ldexp(static_cast<double>(odd), -j));
@@ -109,7 +111,8 @@ std::vector<double> MakeValues() {
     return values;
 }
 
-const std::vector<double>& Values() {
+const std::vector<double>& Values()
+{
     static const std::vector<double> values = MakeValues();
     return values;
 }
@@ -123,13 +126,12 @@ struct Fifteen {
 
 // Rounds 18 correctly rounded digits to 15, half up at the 16th, on an integer so this shares
 // nothing with the digit-string carry in the code under test.
-Fifteen RoundHalfUp(const char* digits18, long exponent) {
+Fifteen RoundHalfUp(const char* digits18, long exponent)
+{
     constexpr std::uint64_t kTen15 = 1'000'000'000'000'000;
     std::uint64_t n = 0;
-    for (int i = 0; i < 15; ++i)
-        n = n * 10 + static_cast<std::uint64_t>(digits18[i] - '0');
-    if (digits18[15] >= '5')
-        ++n;
+    for (int i = 0; i < 15; ++i) n = n * 10 + static_cast<std::uint64_t>(digits18[i] - '0');
+    if (digits18[15] >= '5') ++n;
     Fifteen f;
     if (n == kTen15) {
         n = kTen15 / 10;
@@ -142,29 +144,28 @@ Fifteen RoundHalfUp(const char* digits18, long exponent) {
     return f;
 }
 
-std::string Layout(bool negative, const Fifteen& f, std::string_view separator) {
+std::string Layout(bool negative, const Fifteen& f, std::string_view separator)
+{
     const std::string& d = f.digits;
     const long e = f.exponent;
     const long count = static_cast<long>(d.size());
     std::string out = negative ? "-" : "";
     if (e > 15 || e < -3) {
         out += d[0];
-        if (count > 1)
-            out.append(separator).append(d, 1);
+        if (count > 1) out.append(separator).append(d, 1);
         out += "E" + std::to_string(e - 1);
     } else if (e <= 0) {
         out.append("0").append(separator).append(static_cast<std::size_t>(-e), '0').append(d);
     } else {
-        for (long i = 0; i < e; ++i)
-            out += i < count ? d[static_cast<std::size_t>(i)] : '0';
-        if (count > e)
-            out.append(separator).append(d, static_cast<std::size_t>(e));
+        for (long i = 0; i < e; ++i) out += i < count ? d[static_cast<std::size_t>(i)] : '0';
+        if (count > e) out.append(separator).append(d, static_cast<std::size_t>(e));
     }
     return out;
 }
 
 // What one value has to look like, worked out from MPFR's digits.
-class Reference {
+class Reference
+{
 public:
     Reference() { mpfr_init2(x_, 53); }
     ~Reference() { mpfr_clear(x_); }
@@ -174,9 +175,9 @@ public:
     // Also says whether plain round-to-nearest straight to 15 digits gives another text,
     // which happens only when the 18 digits end in 500.
     std::string Text(double value, std::string_view separator, bool* naiveDiffers = nullptr,
-                     bool* carried = nullptr) {
-        if (value == 0)
-            return std::signbit(value) ? "-0" : "0";
+                     bool* carried = nullptr)
+    {
+        if (value == 0) return std::signbit(value) ? "-0" : "0";
         mpfr_set_d(x_, std::fabs(value), MPFR_RNDN); // exact at 53 bits
         char digits[24];
         mpfr_exp_t exponent = 0;
@@ -193,8 +194,7 @@ public:
                 *naiveDiffers = n != f.digits || e15 != f.exponent;
             }
         }
-        if (carried)
-            *carried = f.carried;
+        if (carried) *carried = f.carried;
         return Layout(std::signbit(value), f, separator);
     }
 
@@ -205,7 +205,8 @@ private:
 // The oracle itself against texts worked out by hand, so a wrong reference cannot hide a
 // wrong formatter. 321666.2284311275 is exactly 321666.22843112749978...: its 18 digits end in
 // 500, so half up gives ...128 where direct rounding would give ...127.
-TEST(NumberTextReference, MatchesHandWorkedTexts) {
+TEST(NumberTextReference, MatchesHandWorkedTexts)
+{
     const struct {
         double value;
         const char* text;
@@ -229,8 +230,7 @@ TEST(NumberTextReference, MatchesHandWorkedTexts) {
         {DBL_TRUE_MIN, "4.94065645841247E-324"},
     };
     Reference reference;
-    for (const auto& c : cases)
-        EXPECT_EQ(reference.Text(c.value, "."), c.text) << Hex(c.value);
+    for (const auto& c : cases) EXPECT_EQ(reference.Text(c.value, "."), c.text) << Hex(c.value);
     EXPECT_EQ(reference.Text(12.5, ","), "12,5");
     EXPECT_EQ(reference.Text(1.5e-7, ","), "1,5E-7");
 }
@@ -242,7 +242,8 @@ struct Comparison {
     std::size_t carried = 0;
 };
 
-Comparison Compare(std::string_view separator, std::size_t stride) {
+Comparison Compare(std::string_view separator, std::size_t stride)
+{
     const calc::NumberText text{separator};
     Reference reference;
     Comparison result;
@@ -263,7 +264,8 @@ Comparison Compare(std::string_view separator, std::size_t stride) {
     return result;
 }
 
-TEST(NumberTextDifferential, MatchesMpfrOverTheWholeRange) {
+TEST(NumberTextDifferential, MatchesMpfrOverTheWholeRange)
+{
     const Comparison r = Compare(".", 1);
     std::printf(
         "checked %zu values: %zu mismatches, %zu where half up differs from direct rounding, "
@@ -275,7 +277,8 @@ TEST(NumberTextDifferential, MatchesMpfrOverTheWholeRange) {
     EXPECT_GT(r.carried, 1000u);
 }
 
-TEST(NumberTextDifferential, PlacesAnotherSeparator) {
+TEST(NumberTextDifferential, PlacesAnotherSeparator)
+{
     const Comparison r = Compare(",", 10);
     EXPECT_EQ(r.mismatches, 0u) << "of " << r.checked;
 }
@@ -283,7 +286,8 @@ TEST(NumberTextDifferential, PlacesAnotherSeparator) {
 // The text reads back to a value that writes the same text and lies within 15-digit precision
 // of the original. The four largest doubles of each sign write "1.79769313486232E308", past
 // the largest double, so those must report an overflow instead.
-TEST(NumberTextDifferential, TextReadsBack) {
+TEST(NumberTextDifferential, TextReadsBack)
+{
     const calc::NumberText text;
     // Half a unit in the 15th digit plus the 18-digit step, relative to the smallest 0.1 x
     // 10^E, and half an ulp for reading back.

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-namespace calc {
-namespace {
+namespace calc
+{
+namespace
+{
 
 struct ReadCase {
     const char* name;
@@ -18,9 +20,12 @@ struct ReadCase {
     double value;
 };
 
-class Reading : public testing::TestWithParam<ReadCase> {};
+class Reading : public testing::TestWithParam<ReadCase>
+{
+};
 
-TEST_P(Reading, GivesValue) {
+TEST_P(Reading, GivesValue)
+{
     const ReadCase& c = GetParam();
     const double v = NumberText().TextToValue(c.text);
     EXPECT_EQ(v, c.value) << '"' << c.text << '"';
@@ -63,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TinyExponentBeyondInt", "1e-99999999999999999999", 0}),
     [](const testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.name); });
 
-TEST(ReadingOverflow, RaisesExactlyBeyondTheRange) {
+TEST(ReadingOverflow, RaisesExactlyBeyondTheRange)
+{
     const NumberText reader;
     for (const std::string& text : std::vector<std::string>{
              "1e400", "-1e400", "1.7976931348623159e308", "1" + std::string(309, '0'),
@@ -73,7 +79,8 @@ TEST(ReadingOverflow, RaisesExactlyBeyondTheRange) {
     }
 }
 
-TEST(ReadingOverflow, MessageIsTheUsersText) {
+TEST(ReadingOverflow, MessageIsTheUsersText)
+{
     try {
         NumberText().TextToValue("1e400");
         FAIL() << "no overflow";
@@ -82,7 +89,8 @@ TEST(ReadingOverflow, MessageIsTheUsersText) {
     }
 }
 
-TEST(ReadingWithLocaleSeparator, AcceptsItBesideThePoint) {
+TEST(ReadingWithLocaleSeparator, AcceptsItBesideThePoint)
+{
     const NumberText comma(",");
     EXPECT_EQ(comma.TextToValue("0,25"), 0.25);
     EXPECT_EQ(comma.TextToValue("0.25"), 0.25);
@@ -100,17 +108,19 @@ TEST(ReadingWithLocaleSeparator, AcceptsItBesideThePoint) {
     EXPECT_EQ(momayyez.TextToValue("2\xD9"), 0) << "half a separator";
 }
 
-TEST(ReadingWithLocaleSeparator, WrittenTextReadsBackAsItself) {
+TEST(ReadingWithLocaleSeparator, WrittenTextReadsBackAsItself)
+{
     for (const char* separator : {".", ",", "\xD9\xAB"}) {
         const NumberText text(separator);
         for (double v : {0.25, 1.0 / 3, -12.5, 1.5e-7, 2.5e20, 123456.789}) {
-            SCOPED_TRACE(std::string(separator) + " " + text.ValueToText(v));
+            SCOPED_TRACE(std::string(separator) + " " + std::string(text.ValueToText(v)));
             EXPECT_EQ(text.ValueToText(text.TextToValue(text.ValueToText(v))), text.ValueToText(v));
         }
     }
 }
 
-TEST(Separator, FallsBackToPointWhenUnusable) {
+TEST(Separator, FallsBackToPointWhenUnusable)
+{
     for (const char* bad : {"", "5", "-", "+", "e", "E", " ", "..", "ab", "\xD9", "\x80"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(NumberText(bad).separator(), ".");
@@ -124,9 +134,12 @@ struct WriteCase {
     const char* text;
 };
 
-class Writing : public testing::TestWithParam<WriteCase> {};
+class Writing : public testing::TestWithParam<WriteCase>
+{
+};
 
-TEST_P(Writing, GivesText) {
+TEST_P(Writing, GivesText)
+{
     EXPECT_EQ(NumberText().ValueToText(GetParam().value), GetParam().text);
 }
 
@@ -161,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The 15-digit rounding works on the 18-digit intermediate, half up: a value just below a
 // 15-digit midpoint whose 18 digits are ...500 rounds up, where rounding the exact value
 // would round down.
-TEST(WritingRounding, RoundsTheEighteenDigitIntermediateHalfUp) {
+TEST(WritingRounding, RoundsTheEighteenDigitIntermediateHalfUp)
+{
     const NumberText text;
     // 1.2345678901175149988... -> 18 digits 1.23456789011751500 -> up
     EXPECT_EQ(text.ValueToText(1.234567890117515), "1.23456789011752");
@@ -172,7 +186,8 @@ TEST(WritingRounding, RoundsTheEighteenDigitIntermediateHalfUp) {
     EXPECT_EQ(text.ValueToText(1.0000000000000051), "1.00000000000001");
 }
 
-TEST(WritingWithLocaleSeparator, UsesItInEveryLayout) {
+TEST(WritingWithLocaleSeparator, UsesItInEveryLayout)
+{
     const NumberText comma(",");
     EXPECT_EQ(comma.ValueToText(0.25), "0,25");
     EXPECT_EQ(comma.ValueToText(12.5), "12,5");

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <sstream>
 
-namespace e2e {
+namespace e2e
+{
 
 CalculatorApp::CalculatorApp(const std::string& folder) : folder_(folder)
 {
@@ -32,13 +33,19 @@ void CalculatorApp::Start()
     Xdotool({"windowactivate", "--sync", window_});
     // The window manager maps the frame before the client has drawn; wait until the client
     // reports that it has the focus by answering xdotool.
-    ASSERT_TRUE(WaitFor([&] { return Xdotool({"getactivewindow"}) == window_; },
-                        std::chrono::seconds(10)));
+    ASSERT_TRUE(
+        WaitFor([&] { return Xdotool({"getactivewindow"}) == window_; }, std::chrono::seconds(10)));
 }
 
-void CalculatorApp::Type(const std::string& text) { Xdotool({"type", "--delay", "40", text}); }
+void CalculatorApp::Type(const std::string& text)
+{
+    Xdotool({"type", "--delay", "40", text});
+}
 
-void CalculatorApp::Key(const std::string& keys) { Xdotool({"key", "--delay", "40", keys}); }
+void CalculatorApp::Key(const std::string& keys)
+{
+    Xdotool({"key", "--delay", "40", keys});
+}
 
 Geometry CalculatorApp::OuterGeometry()
 {
@@ -47,7 +54,8 @@ Geometry CalculatorApp::OuterGeometry()
     std::string line, frame;
     while (std::getline(tree, line)) {
         const auto at = line.find("Parent window id: ");
-        if (at != std::string::npos) frame = line.substr(at + 18, line.find(' ', at + 18) - at - 18);
+        if (at != std::string::npos)
+            frame = line.substr(at + 18, line.find(' ', at + 18) - at - 18);
     }
     std::istringstream info(Run({"xwininfo", "-id", frame.empty() ? window_ : frame}).output);
     Geometry g;

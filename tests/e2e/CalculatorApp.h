@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace e2e
+{
 
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0; // outer bounds, frame included
     bool operator==(const Geometry&) const = default;
 };
 
-class CalculatorApp {
+class CalculatorApp
+{
 public:
     explicit CalculatorApp(const std::string& folder);
     ~CalculatorApp();

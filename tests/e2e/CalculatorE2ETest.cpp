@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <string>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
-class Desktop : public testing::Test {
+class Desktop : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -50,8 +53,9 @@ TEST_F(Desktop, TypedSumIsShownAndReadByAScreenReader)
 
 TEST(NoDisplay, SaysSoInOneLineAndFails)
 {
-    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") +
-                                CALCULATOR_BINARY + " 2>&1";
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") + CALCULATOR_BINARY +
+        " 2>&1";
     const Result r = e2e::Run({"sh", "-c", command});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;

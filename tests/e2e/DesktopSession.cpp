@@ -5,8 +5,10 @@
 
 #include <unistd.h>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 std::string g_display;
 
 bool DisplayInUse(int n)
@@ -17,7 +19,10 @@ bool DisplayInUse(int n)
 }
 } // namespace
 
-const std::string& DesktopSession::display() { return g_display; }
+const std::string& DesktopSession::display()
+{
+    return g_display;
+}
 
 std::string Xdotool(const std::vector<std::string>& args)
 {
@@ -42,8 +47,11 @@ void DesktopSession::SetUp()
 
     server_ = std::make_unique<Process>(std::vector<std::string>{
         "Xvfb", g_display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
-    ASSERT_TRUE(WaitFor([] { return Run({"xdotool", "getdisplaygeometry"}).exitCode == 0; },
-                        std::chrono::seconds(20)))
+    ASSERT_TRUE(WaitFor(
+        [] {
+            return Run({"xdotool", "getdisplaygeometry"}).exitCode == 0;
+        },
+        std::chrono::seconds(20)))
         << "Xvfb did not start on " << g_display;
     windowManager_ = std::make_unique<Process>(std::vector<std::string>{"openbox"});
     ASSERT_TRUE(WaitFor(

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 
-namespace e2e {
+namespace e2e
+{
 
-class DesktopSession : public testing::Environment {
+class DesktopSession : public testing::Environment
+{
 public:
     void SetUp() override;
     void TearDown() override;

@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace e2e {
-namespace {
+namespace e2e
+{
+namespace
+{
 
 [[noreturn]] void Exec(const std::vector<std::string>& args)
 {

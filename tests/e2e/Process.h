@@ -7,7 +7,8 @@
 
 #include <sys/types.h>
 
-namespace e2e {
+namespace e2e
+{
 
 struct Result {
     int exitCode = -1;
@@ -17,7 +18,8 @@ struct Result {
 // Runs a command to completion; its standard error goes to ours.
 Result Run(const std::vector<std::string>& args);
 
-class Process {
+class Process
+{
 public:
     explicit Process(const std::vector<std::string>& args);
     ~Process(); // terminates and reaps the process if it still runs
@@ -40,7 +42,9 @@ template <class Done> bool WaitFor(Done done, std::chrono::milliseconds timeout)
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
-        struct timespec pause{0, 20'000'000};
+        struct timespec pause {
+            0, 20'000'000
+        };
         nanosleep(&pause, nullptr);
     }
     return true;

@@ -14,9 +14,11 @@
 
 #include <memory>
 
-class RecordingReport final : public calc::ErrorReport {
+class RecordingReport final : public calc::ErrorReport
+{
 public:
-    void Show(QWidget* window, const QString& message) override {
+    void Show(QWidget* window, const QString& message) override
+    {
         titles << (window ? window->windowTitle() : QString());
         messages << message;
     }
@@ -24,9 +26,11 @@ public:
     QStringList messages;
 };
 
-class FormTest : public testing::Test {
+class FormTest : public testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         form = std::make_unique<TForm1>(TForm1::Environment{report, separator(), QString()});
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -35,7 +39,8 @@ protected:
     }
     virtual std::string separator() const { return "."; }
 
-    QPushButton* button(int i) const {
+    QPushButton* button(int i) const
+    {
         return form->findChild<QPushButton*>(QStringLiteral("Button%1").arg(i));
     }
     QLineEdit* edit() const { return form->findChild<QLineEdit*>(QStringLiteral("Edit1")); }
@@ -43,20 +48,21 @@ protected:
     QWidget* grid() const { return form->findChild<QWidget*>(QStringLiteral("GridLayout1")); }
 
     // Keys through the window, so they take the focus route a real key press takes.
-    void type(const QString& keys) {
-        for (QChar c : keys)
-            QTest::keyClick(form->windowHandle(), c.toLatin1());
+    void type(const QString& keys)
+    {
+        for (QChar c : keys) QTest::keyClick(form->windowHandle(), c.toLatin1());
     }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
         QTest::keyClick(form->windowHandle(), key, modifiers);
     }
     // Buttons by caption, clicked with the mouse.
-    void click(const QString& captions) {
+    void click(const QString& captions)
+    {
         for (QChar c : captions) {
             QPushButton* target = nullptr;
             for (int i = 1; i <= 16; ++i)
-                if (button(i)->text() == QString(c))
-                    target = button(i);
+                if (button(i)->text() == QString(c)) target = button(i);
             ASSERT_NE(target, nullptr) << "no button " << QString(c).toStdString();
             QTest::mouseClick(target, Qt::LeftButton);
         }

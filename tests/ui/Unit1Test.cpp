@@ -10,11 +10,13 @@
 
 #include <limits>
 
-namespace {
+namespace
+{
 
 using FormDesign = FormTest;
 
-TEST_F(FormDesign, HasTheNamedControlsInGridOrder) {
+TEST_F(FormDesign, HasTheNamedControlsInGridOrder)
+{
     EXPECT_EQ(form->objectName(), "Form1");
     EXPECT_EQ(form->windowTitle(), QStringLiteral("電卓"));
     for (const char* name : {"Panel1", "Label1", "Edit1", "GridLayout1"})
@@ -37,13 +39,15 @@ TEST_F(FormDesign, HasTheNamedControlsInGridOrder) {
     EXPECT_EQ(form->size(), QSize(320, 240));
 }
 
-TEST_F(FormDesign, StartsWithEmptyTexts) {
+TEST_F(FormDesign, StartsWithEmptyTexts)
+{
     EXPECT_EQ(display(), "");
     EXPECT_EQ(history(), "");
     EXPECT_EQ(form->engine().state(), calc::CalculatorEngine::State{});
 }
 
-TEST_F(FormDesign, CreationFitsTheButtonsToTheDesignGrid) {
+TEST_F(FormDesign, CreationFitsTheButtonsToTheDesignGrid)
+{
     // 240 - 57 = 183 high: items of 80 x 45.75, captions of 22.875 -> 23 px.
     EXPECT_EQ(grid()->size(), QSize(320, 183));
     EXPECT_EQ(button(1)->geometry(), QRect(0, 0, 80, 46));
@@ -53,12 +57,14 @@ TEST_F(FormDesign, CreationFitsTheButtonsToTheDesignGrid) {
 
 using Clicks = FormTest;
 
-TEST_F(Clicks, DigitButtonsAppendTheirOwnCaption) {
+TEST_F(Clicks, DigitButtonsAppendTheirOwnCaption)
+{
     click("7894561230");
     EXPECT_EQ(display(), "7894561230");
 }
 
-TEST_F(Clicks, RunTheEngine) {
+TEST_F(Clicks, RunTheEngine)
+{
     click("12＋3＝");
     EXPECT_EQ(display(), "15");
     EXPECT_EQ(history(), "12 + 3 = 15");
@@ -72,7 +78,8 @@ TEST_F(Clicks, RunTheEngine) {
     EXPECT_EQ(display(), ".");
 }
 
-TEST_F(Clicks, MoveTheFocusToTheButton) {
+TEST_F(Clicks, MoveTheFocusToTheButton)
+{
     edit()->setFocus();
     click("5");
     EXPECT_EQ(QApplication::focusWidget(), button(6));
@@ -81,7 +88,8 @@ TEST_F(Clicks, MoveTheFocusToTheButton) {
     EXPECT_EQ(display(), "7");
 }
 
-TEST_F(Clicks, EntryHasNoLengthLimit) {
+TEST_F(Clicks, EntryHasNoLengthLimit)
+{
     edit()->setText(QString(40000, QLatin1Char('1')));
     click("2");
     EXPECT_EQ(edit()->text().size(), 40001);
@@ -99,24 +107,21 @@ struct KeyCase {
     const char* history;
 };
 
-class Keys : public FormTest, public testing::WithParamInterface<KeyCase> {
+class Keys : public FormTest, public testing::WithParamInterface<KeyCase>
+{
 protected:
-    void focus(Focus where) {
+    void focus(Focus where)
+    {
         switch (where) {
-        case Focus::Window:
-            form->setFocus();
-            break;
-        case Focus::Button:
-            button(6)->setFocus();
-            break;
-        case Focus::Display:
-            edit()->setFocus();
-            break;
+        case Focus::Window: form->setFocus(); break;
+        case Focus::Button: button(6)->setFocus(); break;
+        case Focus::Display: edit()->setFocus(); break;
         }
     }
 };
 
-TEST_P(Keys, ReachTheRightPlace) {
+TEST_P(Keys, ReachTheRightPlace)
+{
     const KeyCase& c = GetParam();
     focus(c.focus);
     for (const char* k = c.keys; *k; ++k) {
@@ -147,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 using KeyRoutes = FormTest;
 
-TEST_F(KeyRoutes, EnterInTheDisplayFinishesTheCalculation) {
+TEST_F(KeyRoutes, EnterInTheDisplayFinishesTheCalculation)
+{
     type("1+2");
     edit()->setFocus();
     press(Qt::Key_Return);
@@ -155,13 +161,15 @@ TEST_F(KeyRoutes, EnterInTheDisplayFinishesTheCalculation) {
     EXPECT_EQ(history(), "1 + 2 = 3");
 }
 
-TEST_F(KeyRoutes, KeypadEnterIsEquals) {
+TEST_F(KeyRoutes, KeypadEnterIsEquals)
+{
     type("4+4");
     press(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(display(), "8");
 }
 
-TEST_F(KeyRoutes, TabMovesTheFocus) {
+TEST_F(KeyRoutes, TabMovesTheFocus)
+{
     form->setFocus();
     press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), edit());
@@ -170,7 +178,8 @@ TEST_F(KeyRoutes, TabMovesTheFocus) {
     EXPECT_EQ(display(), "");
 }
 
-TEST_F(KeyRoutes, SpaceClicksTheFocusedButton) {
+TEST_F(KeyRoutes, SpaceClicksTheFocusedButton)
+{
     button(9)->setFocus();
     press(Qt::Key_Space);
     EXPECT_EQ(display(), "1");
@@ -178,7 +187,8 @@ TEST_F(KeyRoutes, SpaceClicksTheFocusedButton) {
 
 using Resizing = FormTest;
 
-TEST_F(Resizing, ButtonsFillTheGridAndCaptionsFollowTheirHeight) {
+TEST_F(Resizing, ButtonsFillTheGridAndCaptionsFollowTheirHeight)
+{
     struct Case {
         QSize client;
         QSize gridSize;
@@ -209,7 +219,8 @@ TEST_F(Resizing, ButtonsFillTheGridAndCaptionsFollowTheirHeight) {
 
 using ErrorReporting = FormTest;
 
-TEST_F(ErrorReporting, OverflowIsReportedAndTheWindowCarriesOn) {
+TEST_F(ErrorReporting, OverflowIsReportedAndTheWindowCarriesOn)
+{
     click("1");
     edit()->setText(QStringLiteral("1e200"));
     click("×1");
@@ -227,7 +238,8 @@ TEST_F(ErrorReporting, OverflowIsReportedAndTheWindowCarriesOn) {
     EXPECT_EQ(report.messages.size(), 3) << "the typed + also fails: 1e2002 is beyond the range";
 }
 
-TEST(MessageBoxReport, ShowsTextWithFullStopAndOkThenReturns) {
+TEST(MessageBoxReport, ShowsTextWithFullStopAndOkThenReturns)
+{
     calc::MessageBoxErrorReport report;
     TForm1 form(TForm1::Environment{report, ".", QString()});
     form.show();
@@ -239,13 +251,11 @@ TEST(MessageBoxReport, ShowsTextWithFullStopAndOkThenReturns) {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+        if (!box) return;
         seen = true;
         text = box->text();
         title = box->windowTitle();
-        for (QAbstractButton* b : box->buttons())
-            buttons << b->text();
+        for (QAbstractButton* b : box->buttons()) buttons << b->text();
         box->button(QMessageBox::Ok)->click();
     });
     poll.start(10);
@@ -263,7 +273,8 @@ TEST(MessageBoxReport, ShowsTextWithFullStopAndOkThenReturns) {
 
 using Accessibility = FormTest;
 
-TEST_F(Accessibility, ControlsHaveNamesAndTextsCanBeRead) {
+TEST_F(Accessibility, ControlsHaveNamesAndTextsCanBeRead)
+{
     click("1＋2＝");
     QAccessibleInterface* display = QAccessible::queryAccessibleInterface(edit());
     ASSERT_NE(display, nullptr);

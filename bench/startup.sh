@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Start-up time and memory of the calculator against the floor (the same widgets with no
+# logic), on a private Xvfb with openbox. Prints every run, the medians and the ratios.
+# It reports figures only; it fails only when something could not run.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build"
+runs=10
+calculator="$build/app/calculator"
+floor="$build/bench/startup/floor_window"
+probe="$build/bench/startup/startup_probe"
+placement="$build/app/calculator.ini"
+
+die() { echo "startup.sh: $*" >&2; exit 1; }
+
+for tool in Xvfb openbox xdpyinfo xprop cmake; do
+    command -v "$tool" >/dev/null || die "$tool is not installed"
+done
+
+if [[ ! -f "$build/build.ninja" ]]; then
+    cmake -S "$root" -B "$build" -G Ninja >/dev/null || die "cannot configure $build"
+fi
+cmake --build "$build" --target calculator floor_window startup_probe >/dev/null ||
+    die "cannot build the targets"
+
+xvfb_pid=""
+wm_pid=""
+work="$(mktemp -d)"
+cleanup() {
+    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+    rm -f "$placement"
+    return 0
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+# Polls a command until it succeeds, for at most about five seconds.
+wait_until() {
+    local i
+    for ((i = 0; i < 500; i++)); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.01
+    done
+    return 1
+}
+
+display=""
+for ((n = 90; n < 140; n++)); do
+    [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    # The lock file names our server, not one that took the number first.
+    if wait_until xdpyinfo -display ":$n" && kill -0 "$xvfb_pid" 2>/dev/null &&
+        [[ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" == "$xvfb_pid" ]]; then
+        display=":$n"
+        break
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+done
+[[ -n "$display" ]] || die "cannot start Xvfb on any display from :90 to :139"
+export DISPLAY="$display"
+
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+wm_ready() { kill -0 "$wm_pid" && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_until wm_ready || die "openbox did not start on $display"
+
+# Both programs see the same private, empty runtime folder.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# Runs the probe once; prints "startup_ms=... rss_kib=..." or fails the script.
+measure() {
+    rm -f "$placement"
+    local line
+    line="$("$probe" -- "$1" 2>"$work/probe.err")" ||
+        die "the probe failed on $1: $(cat "$work/probe.err")"
+    rm -f "$placement"
+    echo "$line"
+}
+
+field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+echo "display $DISPLAY with openbox; $runs runs each, alternating"
+# The first launch pays for reading the libraries from disk; it is not counted.
+line="$(measure "$calculator")"
+echo "warm-up calculator: $line"
+line="$(measure "$floor")"
+echo "warm-up floor:      $line"
+
+calc_ms=() calc_kib=() floor_ms=() floor_kib=()
+for ((i = 1; i <= runs; i++)); do
+    line="$(measure "$calculator")"
+    printf 'run %2d calculator: %s\n' "$i" "$line"
+    calc_ms+=("$(field startup_ms "$line")")
+    calc_kib+=("$(field rss_kib "$line")")
+    line="$(measure "$floor")"
+    printf 'run %2d floor:      %s\n' "$i" "$line"
+    floor_ms+=("$(field startup_ms "$line")")
+    floor_kib+=("$(field rss_kib "$line")")
+done
+
+med_calc_ms="$(printf '%s\n' "${calc_ms[@]}" | median)"
+med_calc_kib="$(printf '%s\n' "${calc_kib[@]}" | median)"
+med_floor_ms="$(printf '%s\n' "${floor_ms[@]}" | median)"
+med_floor_kib="$(printf '%s\n' "${floor_kib[@]}" | median)"
+
+echo "median calculator: startup_ms=$med_calc_ms rss_kib=$med_calc_kib"
+echo "median floor:      startup_ms=$med_floor_ms rss_kib=$med_floor_kib"
+awk -v a="$med_calc_ms" -v b="$med_floor_ms" \
+    'BEGIN { printf "ratio time calculator/floor: %.2f (target <= 1.1)\n", a / b }'
+awk -v a="$med_calc_kib" -v b="$med_floor_kib" \
+    'BEGIN { printf "ratio rss calculator/floor: %.2f\n", a / b }'

@@ -1,0 +1,381 @@
+// Measures how long a program takes from launch to its first complete frame, and how much
+// resident memory it holds then.
+//
+//   startup_probe [--settle-ms N] [--timeout-ms N] -- COMMAND ARGS...
+//
+// It watches the root window for new top-level windows, tracks the damage of each, and
+// takes the first mapped window that belongs to the child (by _NET_WM_PID) as the program's
+// window. The frame counts as complete at its last damage before the window stays quiet for
+// the settle period. Prints one line: startup_ms=... rss_kib=...
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnSignal(int) { g_interrupted = 1; }
+
+double NowMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1.0e6;
+}
+
+// Windows vanish between an event and our request about them; such errors are expected.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+[[noreturn]] void Fail(const std::string& message)
+{
+    std::fprintf(stderr, "startup_probe: %s\n", message.c_str());
+    std::exit(2);
+}
+
+std::optional<long> ParseNumber(std::string_view text)
+{
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    return value;
+}
+
+[[noreturn]] void Usage()
+{
+    std::fprintf(stderr,
+                 "usage: startup_probe [--settle-ms N] [--timeout-ms N] -- COMMAND ARGS...\n");
+    std::exit(2);
+}
+
+struct Options {
+    long settleMs = 300;
+    long timeoutMs = 30000;
+    char** command = nullptr;
+};
+
+Options ParseOptions(int argc, char** argv)
+{
+    Options options;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") {
+            ++i;
+            break;
+        }
+        if ((arg == "--settle-ms" || arg == "--timeout-ms") && i + 1 < argc) {
+            const auto value = ParseNumber(argv[++i]);
+            if (!value) Fail("not a number of milliseconds: " + std::string(argv[i]));
+            (arg == "--settle-ms" ? options.settleMs : options.timeoutMs) = *value;
+            continue;
+        }
+        Usage();
+    }
+    if (i >= argc) Usage();
+    options.command = argv + i;
+    return options;
+}
+
+// The parent pid from /proc/PID/stat; the command field may hold spaces and parentheses.
+std::optional<pid_t> ParentOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return std::nullopt;
+    const auto close = line.rfind(')');
+    if (close == std::string::npos || close + 4 > line.size()) return std::nullopt;
+    // ") S PPID ..."
+    const auto start = line.find(' ', close + 2);
+    if (start == std::string::npos) return std::nullopt;
+    return static_cast<pid_t>(std::atol(line.c_str() + start + 1));
+}
+
+// A wrapper script may start the real program, so descendants count as the child too.
+bool DescendsFrom(pid_t pid, pid_t ancestor)
+{
+    for (int depth = 0; depth < 16 && pid > 1; ++depth) {
+        if (pid == ancestor) return true;
+        const auto parent = ParentOf(pid);
+        if (!parent) return false;
+        pid = *parent;
+    }
+    return false;
+}
+
+std::optional<long> ResidentKiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return std::nullopt;
+}
+
+std::optional<pid_t> WindowPid(Display* display, Window window, Atom netWmPid)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL,
+                                          &type, &format, &count, &after, &data);
+    std::optional<pid_t> pid;
+    if (status == Success && type == XA_CARDINAL && format == 32 && count == 1 && data)
+        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return pid;
+}
+
+// Every new top-level window gets a damage object at once, before we know whose it is, so
+// no drawing done between its mapping and our identifying it goes unseen.
+struct Tracked {
+    double lastDamageMs = -1;
+    long damageEvents = 0;
+};
+
+class Probe {
+public:
+    Probe(Display* display, int damageEventBase)
+        : display_(display),
+          root_(DefaultRootWindow(display)),
+          damageNotify_(damageEventBase + XDamageNotify),
+          netWmPid_(XInternAtom(display, "_NET_WM_PID", False))
+    {
+    }
+
+    void WatchRoot() { XSelectInput(display_, root_, SubstructureNotifyMask); }
+
+    void Handle(const XEvent& event, double nowMs, pid_t child)
+    {
+        if (event.type == damageNotify_) {
+            const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            XDamageSubtract(display_, notify.damage, None, None);
+            const auto found = windows_.find(notify.drawable);
+            if (found == windows_.end()) return;
+            found->second.lastDamageMs = nowMs;
+            ++found->second.damageEvents;
+            return;
+        }
+        switch (event.type) {
+        case CreateNotify:
+            if (event.xcreatewindow.parent == root_ && !event.xcreatewindow.override_redirect)
+                Track(event.xcreatewindow.window, child);
+            break;
+        case MapNotify:
+            if (!event.xmap.override_redirect) Consider(event.xmap.window, child);
+            break;
+        case DestroyNotify: {
+            const auto found = windows_.find(event.xdestroywindow.window);
+            if (found != windows_.end()) {
+                if (found->first == target_) targetDestroyed_ = true;
+                windows_.erase(found);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    bool HasTarget() const { return target_ != None; }
+    bool TargetDestroyed() const { return targetDestroyed_; }
+    pid_t TargetPid() const { return targetPid_; }
+    const Tracked* Target() const
+    {
+        const auto found = windows_.find(target_);
+        return found == windows_.end() ? nullptr : &found->second;
+    }
+
+private:
+    void Track(Window window, pid_t child)
+    {
+        if (windows_.count(window)) return;
+        // StructureNotify follows the window into the window manager's frame.
+        XSelectInput(display_, window, StructureNotifyMask);
+        // The server frees the damage object along with the window.
+        XDamageCreate(display_, window, XDamageReportNonEmpty);
+        windows_.emplace(window, Tracked{});
+        // It may have been mapped before we selected its events.
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display_, window, &attributes) &&
+            attributes.map_state != IsUnmapped && !attributes.override_redirect)
+            Consider(window, child);
+    }
+
+    void Consider(Window window, pid_t child)
+    {
+        if (target_ != None || !windows_.count(window)) return;
+        const auto pid = WindowPid(display_, window, netWmPid_);
+        if (!pid || !DescendsFrom(*pid, child)) return;
+        target_ = window;
+        targetPid_ = *pid;
+    }
+
+    Display* display_;
+    Window root_;
+    int damageNotify_;
+    Atom netWmPid_;
+    std::map<Window, Tracked> windows_;
+    Window target_ = None;
+    pid_t targetPid_ = 0;
+    bool targetDestroyed_ = false;
+};
+
+// Starts the command; a failed exec is reported through a close-on-exec pipe.
+pid_t Launch(char** command)
+{
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) Fail(std::string("pipe: ") + std::strerror(errno));
+    const pid_t pid = fork();
+    if (pid < 0) Fail(std::string("fork: ") + std::strerror(errno));
+    if (pid == 0) {
+        // Its own process group, so helpers it starts (or a wrapper's program) end with it.
+        setpgid(0, 0);
+        close(pipeFds[0]);
+        execvp(command[0], command);
+        const int error = errno;
+        [[maybe_unused]] const auto written = write(pipeFds[1], &error, sizeof error);
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    close(pipeFds[1]);
+    int error = 0;
+    const auto got = read(pipeFds[0], &error, sizeof error);
+    close(pipeFds[0]);
+    if (got == static_cast<ssize_t>(sizeof error)) {
+        waitpid(pid, nullptr, 0);
+        Fail(std::string("cannot run ") + command[0] + ": " + std::strerror(error));
+    }
+    return pid;
+}
+
+// Ends the child's whole process group: SIGTERM, then SIGKILL for whatever is left. The
+// child is reaped last, so its pid, which names the group, cannot be reused before.
+void Terminate(pid_t pid)
+{
+    kill(-pid, SIGTERM);
+    const double deadline = NowMs() + 3000;
+    while (NowMs() < deadline) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == pid)
+            break;
+        usleep(10000);
+    }
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+std::string DescribeExit(int status)
+{
+    if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "was killed by signal " + std::to_string(WTERMSIG(status));
+    return "stopped";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = ParseOptions(argc, argv);
+
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) Fail("cannot open the X display (is DISPLAY set?)");
+    int damageEventBase = 0;
+    int damageErrorBase = 0;
+    if (!XDamageQueryExtension(display, &damageEventBase, &damageErrorBase))
+        Fail("the X server has no DAMAGE extension");
+    int major = 1;
+    int minor = 1;
+    XDamageQueryVersion(display, &major, &minor);
+    XSetErrorHandler(IgnoreXError);
+
+    struct sigaction action{};
+    action.sa_handler = OnSignal; // no SA_RESTART: poll must wake up
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+
+    Probe probe(display, damageEventBase);
+    probe.WatchRoot();
+    XSync(display, False);
+
+    const double startMs = NowMs();
+    const pid_t child = Launch(options.command);
+    const double deadlineMs = startMs + static_cast<double>(options.timeoutMs);
+
+    const auto abort = [&](const std::string& message) {
+        Terminate(child);
+        Fail(message);
+    };
+
+    const int fd = ConnectionNumber(display);
+    for (;;) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            probe.Handle(event, NowMs(), child);
+        }
+        XFlush(display);
+
+        const double nowMs = NowMs();
+        if (g_interrupted) abort("interrupted");
+        siginfo_t exited{};
+        if (waitid(P_PID, static_cast<id_t>(child), &exited, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            exited.si_pid == child) {
+            kill(-child, SIGKILL); // helpers it left behind, while its pid still names the group
+            int status = 0;
+            waitpid(child, &status, 0);
+            Fail(std::string(options.command[0]) + " " + DescribeExit(status) +
+                 " before its window was complete");
+        }
+        if (probe.TargetDestroyed()) abort("the window was destroyed before it settled");
+
+        const Tracked* target = probe.Target();
+        if (target && target->lastDamageMs >= 0 &&
+            nowMs - target->lastDamageMs >= static_cast<double>(options.settleMs)) {
+            const auto rss = ResidentKiB(probe.TargetPid());
+            if (!rss) abort("cannot read VmRSS of pid " + std::to_string(probe.TargetPid()));
+            std::printf("startup_ms=%.1f rss_kib=%ld damage_events=%ld\n",
+                        target->lastDamageMs - startMs, *rss, target->damageEvents);
+            std::fflush(stdout);
+            Terminate(child);
+            XCloseDisplay(display);
+            return 0;
+        }
+        if (nowMs >= deadlineMs) {
+            abort(!probe.HasTarget()  ? "timed out: no window of the command was mapped"
+                  : !target || target->lastDamageMs < 0 ? "timed out: the window was never drawn"
+                                                         : "timed out: the window never settled");
+        }
+
+        double waitMs = deadlineMs - nowMs;
+        if (target && target->lastDamageMs >= 0)
+            waitMs = std::min(waitMs, target->lastDamageMs + static_cast<double>(options.settleMs) - nowMs);
+        // Wake up now and then to notice the child exiting.
+        waitMs = std::max(1.0, std::min(waitMs, 50.0));
+        pollfd pfd{fd, POLLIN, 0};
+        poll(&pfd, 1, static_cast<int>(waitMs + 0.999));
+    }
+}

@@ -1,0 +1,193 @@
+#include "AtomicFile.h"
+
+#include "FileBytes.h"
+#include "FolderListing.h"
+#include "IniWriteError.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace calc
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info {
+    };
+    if (stat(path.c_str(), &info) != 0) return 0;
+    return info.st_mode & 07777;
+}
+
+class AtomicFileTest : public testing::Test
+{
+protected:
+    TempFolder folder;
+    const std::string target = folder / "calc.ini";
+};
+
+TEST_F(AtomicFileTest, CreatesAndReplacesLeavingNoTemporaryFile)
+{
+    ReplaceFileAtomically(target, "first");
+    EXPECT_EQ(ReadBytes(target), "first");
+    ReplaceFileAtomically(target, std::string("\0second\xff", 8));
+    EXPECT_EQ(ReadBytes(target), std::string("\0second\xff", 8));
+    ReplaceFileAtomically(target, "");
+    EXPECT_EQ(ReadBytes(target), "");
+    EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
+}
+
+TEST_F(AtomicFileTest, KeepsPermissionBitsAndOwner)
+{
+    for (const mode_t mode : {0640, 0604, 0620, 02664}) {
+        WriteBytes(target, "old");
+        ASSERT_EQ(chmod(target.c_str(), mode), 0);
+        ReplaceFileAtomically(target, "new");
+        EXPECT_EQ(ModeOf(target), mode) << std::oct << mode;
+        EXPECT_EQ(ReadBytes(target), "new");
+    }
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(target.c_str(), 12345, 23456), 0);
+        ReplaceFileAtomically(target, "owned");
+        struct stat info {
+        };
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 12345u);
+        EXPECT_EQ(info.st_gid, 23456u);
+    }
+}
+
+TEST_F(AtomicFileTest, FollowsSymlinkChainsAndKeepsTheLinks)
+{
+    fs::create_directory(folder.path() / "real");
+    WriteBytes(folder / "real/calc.ini", "old");
+    fs::create_symlink("real/calc.ini", folder / "hop"); // relative to the link's folder
+    fs::create_symlink(folder / "hop", target);          // absolute
+    ReplaceFileAtomically(target, "new");
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_TRUE(fs::is_symlink(folder / "hop"));
+    EXPECT_EQ(ReadBytes(folder / "real/calc.ini"), "new");
+    EXPECT_EQ(FolderListing(folder.path() / "real"), Names{"calc.ini"});
+
+    fs::create_symlink("real/later.ini", folder / "dangling");
+    ReplaceFileAtomically(folder / "dangling", "made");
+    EXPECT_TRUE(fs::is_symlink(folder / "dangling"));
+    EXPECT_EQ(ReadBytes(folder / "real/later.ini"), "made");
+}
+
+TEST_F(AtomicFileTest, ReadOnlyFileIsLeftAlone)
+{
+    // Root passes access(W_OK) on any file, so the missing write bits must be enough.
+    WriteBytes(target, "keep me");
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    EXPECT_THROW(ReplaceFileAtomically(target, "lost"), IniWriteError);
+    EXPECT_EQ(ReadBytes(target), "keep me");
+    EXPECT_EQ(ModeOf(target), 0444u);
+    EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
+}
+
+TEST_F(AtomicFileTest, UnusablePathsThrowAndLeaveNothing)
+{
+    fs::create_directory(folder.path() / "dir");
+    WriteBytes(folder / "plain", "file");
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
+    const Names before = FolderListing(folder.path());
+    for (const std::string name : {"dir", "dir/", "missing/calc.ini", "plain/calc.ini", "fifo"}) {
+        EXPECT_THROW(ReplaceFileAtomically(folder / name, "x"), IniWriteError) << name;
+        EXPECT_EQ(FolderListing(folder.path()), before) << name;
+        EXPECT_TRUE(FolderListing(folder.path() / "dir").empty()) << name;
+    }
+    EXPECT_THROW(ReplaceFileAtomically("", "x"), IniWriteError);
+    EXPECT_EQ(ReadBytes(folder / "plain"), "file");
+}
+
+TEST_F(AtomicFileTest, FolderWithoutWriteAccessThrows)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    WriteBytes(target, "old");
+    ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
+    EXPECT_THROW(ReplaceFileAtomically(target, "new"), IniWriteError);
+    EXPECT_EQ(ReadBytes(target), "old");
+    EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
+}
+
+struct Interrupted {
+};
+
+TEST_F(AtomicFileTest, InterruptionAtEveryStepKeepsTheOldFileWhole)
+{
+    std::vector<ReplaceStep> seen;
+    WriteBytes(target, "old");
+    ReplaceFileAtomically(target, "new", [&](ReplaceStep step) { seen.push_back(step); });
+    EXPECT_EQ(seen, (std::vector<ReplaceStep>{ReplaceStep::TempWritten, ReplaceStep::TempSynced,
+                                              ReplaceStep::BeforeRename}));
+
+    const std::string old(100000, 'o');
+    for (const ReplaceStep stop : seen) {
+        WriteBytes(target, old);
+        const auto hook = [&](ReplaceStep step) {
+            if (step == stop) throw Interrupted{};
+        };
+        EXPECT_THROW(ReplaceFileAtomically(target, std::string(200000, 'n'), hook), Interrupted);
+        EXPECT_EQ(ReadBytes(target), old);
+        EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
+    }
+}
+
+// A writer killed at random moments: the target must hold exactly one version.
+TEST_F(AtomicFileTest, KilledWriterLeavesOldOrNewContent)
+{
+    const std::string first(4 << 20, 'a');
+    const std::string second(4 << 20, 'b');
+    ReplaceFileAtomically(target, first);
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<useconds_t> delay(0, 20000);
+    for (int round = 0; round < 6; ++round) {
+        int progress[2];
+        ASSERT_EQ(pipe(progress), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(progress[0]);
+            for (bool useSecond = true;; useSecond = !useSecond) {
+                try {
+                    ReplaceFileAtomically(target, useSecond ? second : first);
+                } catch (...) {
+                    _exit(2);
+                }
+                const char done = 1;
+                if (write(progress[1], &done, 1) != 1) _exit(3);
+            }
+        }
+        close(progress[1]);
+        char done = 0;
+        // Kill only once the child is replacing in a loop.
+        ASSERT_EQ(read(progress[0], &done, 1), 1);
+        usleep(delay(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(progress[0]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child failed early";
+        const std::string now = ReadBytes(target);
+        EXPECT_TRUE(now == first || now == second)
+            << "round " << round << ", " << now.size() << " bytes";
+    }
+}
+
+} // namespace
+} // namespace calc

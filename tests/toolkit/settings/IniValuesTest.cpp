@@ -1,0 +1,162 @@
+#include "IniValues.h"
+
+#include "RandomIniBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace calc
+{
+namespace
+{
+
+using namespace std::string_literals;
+
+TEST(IniValuesTest, FindsFirstMatchingSectionAndKeyIgnoringAsciiCase)
+{
+    const std::string_view text = "X=0\n"
+                                  "[ form ]\n"
+                                  " X = 12  \n"
+                                  "x=99\n"
+                                  "Y=\n"
+                                  ";W=5\n"
+                                  "Eq=a=b\n"
+                                  "[Form]\n"
+                                  "W=7\n"
+                                  "[Other]\n"
+                                  "x=1\n";
+    struct Case {
+        std::string_view section;
+        std::string_view key;
+        std::optional<std::string_view> expected;
+    };
+    const Case cases[] = {
+        {"Form", "X", "12"},
+        {"FORM", "x", "12"},
+        {"Form", "Y", ""},
+        {"Form", "W", std::nullopt},
+        {"Form", "Eq", "a=b"},
+        {"Other", "X", "1"},
+        {"Missing", "X", std::nullopt},
+        {"", "X", std::nullopt},
+        {"Form", "Z", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindIniValue(text, c.section, c.key), c.expected) << c.section << "/" << c.key;
+    }
+    EXPECT_EQ(FindIniValue("[Form]\r\nX=5\r\n", "Form", "X"), "5");
+    EXPECT_EQ(FindIniValue("\xEF\xBB\xBF[Form]\nX=5", "Form", "X"), "5");
+    EXPECT_EQ(FindIniValue("[Form]\nX=5\r", "Form", "X"), "5");
+    EXPECT_EQ(FindIniValue("[\xC3\x84]\nX=\x00\xff"s, "\xC3\x84", "X"), "\x00\xff"s);
+}
+
+// Writes the window placement the way the program saves it.
+std::string WritePlacement(std::string text)
+{
+    text = SetIniValue(text, "Form", "X", "100");
+    text = SetIniValue(text, "Form", "Y", "200");
+    text = SetIniValue(text, "Form", "W", "300");
+    return SetIniValue(text, "Form", "H", "400");
+}
+
+TEST(IniValuesTest, WritingPlacementKeepsEveryOtherByte)
+{
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"missing file", "", "[Form]\nX=100\nY=200\nW=300\nH=400\n"},
+        {"sections, comments, spacing and case",
+         "; Calculator settings\n"
+         "[General]\n"
+         "Digits=15\n"
+         "\n"
+         "[Form]\n"
+         "X = 10\n"
+         "w=5   \n"
+         "; size follows\n"
+         "\n"
+         "[Recent]\n"
+         "Last=1+2\n",
+         "; Calculator settings\n"
+         "[General]\n"
+         "Digits=15\n"
+         "\n"
+         "[Form]\n"
+         "X = 100\n"
+         "w=300   \n"
+         "Y=200\n"
+         "H=400\n"
+         "; size follows\n"
+         "\n"
+         "[Recent]\n"
+         "Last=1+2\n"},
+        {"byte-order mark, CRLF, no final newline, no section",
+         "\xEF\xBB\xBF[General]\r\nDigits=15",
+         "\xEF\xBB\xBF[General]\r\nDigits=15\r\n[Form]\r\nX=100\r\nY=200\r\nW=300\r\nH=400"},
+        {"duplicate sections and keys go to the first",
+         "[form]\nX=1\nx=2\n[Other]\nX=3\n[FORM]\nY=4\nW=5\nH=6\n",
+         "[form]\nX=100\nx=2\nY=200\nW=300\nH=400\n[Other]\nX=3\n[FORM]\nY=4\nW=5\nH=6\n"},
+        {"blank line and comment stay after the section's keys", "[Form]\r\nX=1\r\n\r\n; end\r\n",
+         "[Form]\r\nX=100\r\nY=200\r\nW=300\r\nH=400\r\n\r\n; end\r\n"},
+        {"bare header as the last line", "[Other]\nA=1\n\n[Form]",
+         "[Other]\nA=1\n\n[Form]\nX=100\nY=200\nW=300\nH=400"},
+        {"unfinished CRLF at the end", "[Form]\r\nX=1\r",
+         "[Form]\r\nX=100\r\nY=200\r\nW=300\r\nH=400"},
+        {"keys before any section are not the section's", "X=1\n[Other]\n",
+         "X=1\n[Other]\n[Form]\nX=100\nY=200\nW=300\nH=400\n"},
+        {"binary bytes elsewhere", "[Bin]\nK=\x00\xff\xfe\n\x00\n[Form]\nX=\x01\n"s,
+         "[Bin]\nK=\x00\xff\xfe\n\x00\n[Form]\nX=100\nY=200\nW=300\nH=400\n"s},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WritePlacement(c.before), c.after) << c.name;
+    }
+}
+
+TEST(IniValuesTest, RejectsNamesAndValuesThatWouldNotReadBack)
+{
+    struct Case {
+        std::string_view section;
+        std::string_view key;
+        std::string_view value;
+    };
+    const Case cases[] = {
+        {"Fo\nrm", "X", "1"}, {"Form]", "X", "1"}, {" Form", "X", "1"},  {"Form", "", "1"},
+        {"Form", "X=", "1"},  {"Form", " X", "1"}, {"Form", "X\t", "1"}, {"Form", ";X", "1"},
+        {"Form", "#X", "1"},  {"Form", "[X", "1"}, {"Form", "X", "1\r"}, {"Form", "X", "a\nb"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THROW(SetIniValue("[Form]\nX=1\n", c.section, c.key, c.value), std::invalid_argument)
+            << c.section << "/" << c.key << "/" << c.value;
+    }
+}
+
+// Any bytes: the written key reads back and no other key's reading changes.
+TEST(IniValuesTest, WriteOnRandomBytesChangesOnlyItsKey)
+{
+    const std::string_view sections[] = {"Form", "Other", "", "X"};
+    const std::string_view keys[] = {"X", "Y", "Z", "Form", "12"};
+    std::mt19937 random(77);
+    for (int round = 0; round < 5000; ++round) {
+        const std::string before = RandomIniBytes(random);
+        const std::string after = SetIniValue(before, "Form", "X", "4\x00\xff"s);
+        ASSERT_EQ(FindIniValue(after, "form", "x"), "4\x00\xff"s) << testing::PrintToString(before);
+        for (auto section : sections) {
+            for (auto key : keys) {
+                if (section == "Form" && key == "X") continue;
+                ASSERT_EQ(FindIniValue(after, section, key), FindIniValue(before, section, key))
+                    << section << "/" << key << " in " << testing::PrintToString(before);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace calc

@@ -1,0 +1,196 @@
+#include "AtomicFile.h"
+
+#include "IniWriteError.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace calc
+{
+namespace
+{
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int error)
+{
+    throw IniWriteError(what + " " + path + ": " +
+                        std::error_code(error, std::generic_category()).message());
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path)
+{
+    throw IniWriteError(what + " " + path);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ReadLink(const std::string& path)
+{
+    std::string buffer(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length < 0) Fail("cannot read the link", path, errno);
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            buffer.resize(static_cast<std::size_t>(length));
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// Follows links one hop at a time, so a link to a file not yet made still finds its place.
+std::string ResolveLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {
+        };
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        const std::string link = ReadLink(current);
+        current = link.starts_with('/') ? link : FolderOf(current) + "/" + link;
+    }
+    Fail("too many links at", path);
+}
+
+// The target's state before the write; nullopt when there is no file yet.
+std::optional<struct stat> InspectTarget(const std::string& target)
+{
+    struct stat info {
+    };
+    if (stat(target.c_str(), &info) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        Fail("cannot reach", target, errno);
+    }
+    if (S_ISDIR(info.st_mode)) Fail("is a folder:", target);
+    if (!S_ISREG(info.st_mode)) Fail("is not a regular file:", target);
+    // access() grants root everything, so the mode bits speak for the user's intent too.
+    if ((info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
+        Fail("is read-only:", target);
+    }
+    return info;
+}
+
+// Owns the temporary file until it has been renamed; removes it on every other way out.
+class TempFile
+{
+public:
+    TempFile(const std::string& target, mode_t createMode)
+    {
+        static std::atomic<unsigned> counter{0};
+        const std::string stem = FolderOf(target) + "/." + NameOf(target) + ".tmp-";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+            path_ = stem + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
+                    std::to_string(tick % 1000000);
+            fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                       createMode);
+            if (fd_ >= 0) return;
+            if (errno != EEXIST) Fail("cannot create a file beside", target, errno);
+        }
+        Fail("no free temporary name beside", target);
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile()
+    {
+        if (fd_ >= 0) close(fd_);
+        if (!renamed_) unlink(path_.c_str());
+    }
+
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+
+    void Close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        if (close(fd) != 0) Fail("cannot close", path_, errno);
+    }
+
+    void RenameTo(const std::string& target)
+    {
+        if (rename(path_.c_str(), target.c_str()) != 0) Fail("cannot replace", target, errno);
+        renamed_ = true;
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool renamed_ = false;
+};
+
+void WriteAll(int fd, std::string_view bytes, const std::string& path)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            Fail("cannot write", path, errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Makes the rename itself durable. The new content is already in place, so a folder that
+// cannot be synced (some file systems refuse) is not worth failing the save for.
+void SyncFolder(const std::string& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+void Notify(const ReplaceHook& hook, ReplaceStep step)
+{
+    if (hook) hook(step);
+}
+
+} // namespace
+
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes, const ReplaceHook& hook)
+{
+    if (path.empty()) Fail("no file name given", path);
+    const std::string target = ResolveLinks(path);
+    const std::optional<struct stat> existing = InspectTarget(target);
+
+    // A new file gets the usual umask-filtered mode; a replacement starts private and then
+    // takes the old file's mode.
+    TempFile temp(target, existing ? 0600 : 0666);
+    if (existing) {
+        if (fchown(temp.fd(), existing->st_uid, existing->st_gid) != 0) {
+            // Only root may give files away; an ordinary user keeps owning the new file.
+        }
+        if (fchmod(temp.fd(), existing->st_mode & 07777) != 0) {
+            Fail("cannot set the mode of", temp.path(), errno);
+        }
+    }
+    WriteAll(temp.fd(), bytes, temp.path());
+    Notify(hook, ReplaceStep::TempWritten);
+    if (fsync(temp.fd()) != 0) Fail("cannot sync", temp.path(), errno);
+    Notify(hook, ReplaceStep::TempSynced);
+    temp.Close();
+    Notify(hook, ReplaceStep::BeforeRename);
+    temp.RenameTo(target);
+    SyncFolder(FolderOf(target));
+}
+
+} // namespace calc

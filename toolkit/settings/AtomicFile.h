@@ -1,0 +1,28 @@
+#pragma once
+// Replaces a file's whole content so that a crash leaves either the old or the new bytes.
+// Does not lock: two writers at once each win or lose as a whole.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace calc
+{
+
+// Points between the steps of a replacement, for tests that interrupt it.
+enum class ReplaceStep {
+    TempWritten,  // all bytes are in the temporary file
+    TempSynced,   // the temporary file reached the disk
+    BeforeRename, // the temporary file is closed and about to take the target's place
+};
+
+using ReplaceHook = std::function<void(ReplaceStep)>;
+
+// Writes bytes to a new file beside the target and renames it over the target. A symlink
+// is followed, so the link stays. An existing target keeps its permission bits and, when
+// allowed, its owner. Throws IniWriteError, writing nothing, when the target is read-only
+// (no write bit set, or access() refuses), not a regular file, or its folder is unusable.
+// Whatever is thrown, including from the hook, no temporary file remains.
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes,
+                           const ReplaceHook& hook = {});
+
+} // namespace calc

@@ -1,0 +1,152 @@
+#include "IniValues.h"
+
+#include "IniLines.h"
+
+#include <stdexcept>
+
+namespace calc
+{
+namespace
+{
+
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string_view Name(std::string_view text, const IniLine& line)
+{
+    return text.substr(line.nameBegin, line.nameEnd - line.nameBegin);
+}
+
+// Where a key lives: the section header line and, when present, the key line.
+struct Location {
+    std::optional<std::size_t> header;
+    std::optional<std::size_t> keyLine;
+    std::size_t sectionEnd = 0; // one past the section's last line index
+};
+
+Location Locate(std::string_view text, const IniDocument& document, std::string_view section,
+                std::string_view key)
+{
+    Location found;
+    const auto& lines = document.lines;
+    std::size_t i = 0;
+    while (i < lines.size() &&
+           !(lines[i].kind == IniLineKind::Section && SameName(Name(text, lines[i]), section))) {
+        ++i;
+    }
+    if (i == lines.size()) return found;
+    found.header = i;
+    for (++i; i < lines.size() && lines[i].kind != IniLineKind::Section; ++i) {
+        if (!found.keyLine && lines[i].kind == IniLineKind::Key &&
+            SameName(Name(text, lines[i]), key)) {
+            found.keyLine = i;
+        }
+    }
+    found.sectionEnd = i;
+    return found;
+}
+
+bool HasLineBreak(std::string_view s)
+{
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+bool HasOuterSpace(std::string_view s)
+{
+    auto space = [](char c) { return c == ' ' || c == '\t'; };
+    return s.empty() || space(s.front()) || space(s.back());
+}
+
+void CheckArguments(std::string_view section, std::string_view key, std::string_view value)
+{
+    if (HasLineBreak(section) || section.find(']') != std::string_view::npos ||
+        (!section.empty() && HasOuterSpace(section))) {
+        throw std::invalid_argument("unusable profile section name");
+    }
+    if (HasLineBreak(key) || HasOuterSpace(key) || key.find('=') != std::string_view::npos ||
+        key.front() == ';' || key.front() == '#' || key.front() == '[') {
+        throw std::invalid_argument("unusable profile key name");
+    }
+    if (HasLineBreak(value)) throw std::invalid_argument("profile value with a line break");
+}
+
+std::string KeyLine(std::string_view key, std::string_view value)
+{
+    std::string line(key);
+    line += '=';
+    line += value;
+    return line;
+}
+
+} // namespace
+
+std::optional<std::string_view> FindIniValue(std::string_view text, std::string_view section,
+                                             std::string_view key)
+{
+    const IniDocument document = ParseIni(text);
+    const Location found = Locate(text, document, section, key);
+    if (!found.keyLine) return std::nullopt;
+    const IniLine& line = document.lines[*found.keyLine];
+    return text.substr(line.valueBegin, line.valueEnd - line.valueBegin);
+}
+
+std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value)
+{
+    CheckArguments(section, key, value);
+    const IniDocument document = ParseIni(text);
+    const Location found = Locate(text, document, section, key);
+    const std::string_view eol = document.lineEnding;
+    std::string result(text);
+
+    if (found.keyLine) {
+        const IniLine& line = document.lines[*found.keyLine];
+        result.replace(line.valueBegin, line.valueEnd - line.valueBegin, value);
+        return result;
+    }
+
+    // A file that ends without a line ending keeps doing so: the break goes before the new
+    // text. After a stray "\r" only "\n" is added, which completes it instead of making it
+    // part of the line.
+    const bool endsOpen = !document.lines.empty() && !document.lines.back().hasLineEnding;
+    const std::string openingBreak = text.ends_with('\r') ? "\n" : std::string(eol);
+
+    if (found.header) {
+        std::size_t anchor = *found.header;
+        for (std::size_t i = *found.header + 1; i < found.sectionEnd; ++i) {
+            const IniLineKind kind = document.lines[i].kind;
+            if (kind != IniLineKind::Blank && kind != IniLineKind::Comment) anchor = i;
+        }
+        const IniLine& after = document.lines[anchor];
+        if (after.hasLineEnding) {
+            result.insert(after.next, KeyLine(key, value) + std::string(eol));
+        } else {
+            result.insert(after.next, openingBreak + KeyLine(key, value));
+        }
+        return result;
+    }
+
+    const std::string block =
+        "[" + std::string(section) + "]" + std::string(eol) + KeyLine(key, value);
+    if (endsOpen) {
+        result += openingBreak;
+        result += block;
+    } else {
+        result += block;
+        result += eol;
+    }
+    return result;
+}
+
+} // namespace calc

@@ -1,0 +1,93 @@
+#include "TIniFile.h"
+
+#include "AtomicFile.h"
+#include "IniValues.h"
+#include "IniWriteError.h"
+#include "ProfileInteger.h"
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace calc
+{
+namespace
+{
+
+enum class ReadResult { Read, Missing, Unreadable };
+
+// Non-blocking so that a FIFO or device in place of the file cannot hang the program.
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
+    ReadResult result = ReadResult::Read;
+    struct stat info {
+    };
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result = ReadResult::Unreadable;
+    } else {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t length = read(fd, buffer, sizeof buffer);
+            if (length == 0) break;
+            if (length < 0) {
+                if (errno == EINTR) continue;
+                result = ReadResult::Unreadable;
+                break;
+            }
+            bytes.append(buffer, static_cast<std::size_t>(length));
+        }
+    }
+    close(fd);
+    if (result != ReadResult::Read) bytes.clear();
+    return result;
+}
+
+} // namespace
+
+TIniFile::TIniFile(std::string path) : path_(std::move(path))
+{
+    unreadable_ = ReadWholeFile(path_, text_) == ReadResult::Unreadable;
+}
+
+std::optional<std::string> TIniFile::ReadString(std::string_view section,
+                                                std::string_view key) const
+{
+    const auto value = FindIniValue(text_, section, key);
+    if (!value) return std::nullopt;
+    return std::string(*value);
+}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 std::string_view defaultValue) const
+{
+    return ReadString(section, key).value_or(std::string(defaultValue));
+}
+
+int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
+{
+    const auto value = FindIniValue(text_, section, key);
+    if (!value) return defaultValue;
+    return ParseProfileInteger(*value).value_or(defaultValue);
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
+    if (unreadable_) throw IniWriteError("will not overwrite the unreadable file " + path_);
+    std::string updated = SetIniValue(text_, section, key, value);
+    ReplaceFileAtomically(path_, updated);
+    text_ = std::move(updated);
+}
+
+void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value)
+{
+    WriteString(section, key, std::to_string(value));
+}
+
+} // namespace calc
