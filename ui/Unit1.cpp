@@ -3,9 +3,12 @@
 #include "ErrorReport.h"
 #include "FontSize.h"
 #include "HandlerGuard.h"
+#include "TIniFile.h"
+#include "WindowFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
@@ -172,5 +175,40 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TForm1::LoadWindowPos() {}
-void TForm1::SaveWindowPos() {}
+void TForm1::LoadWindowPos()
+{
+    if (placementFile_.isEmpty()) return;
+    try {
+        const calc::TIniFile ini(QFile::encodeName(placementFile_).toStdString());
+        const int x = ini.ReadInteger("Form", "X", 0);
+        const int y = ini.ReadInteger("Form", "Y", 0);
+        const int w = ini.ReadInteger("Form", "W", 320);
+        const int h = ini.ReadInteger("Form", "H", 240);
+        // A window saved on a monitor that is gone would open where nobody can reach it:
+        // it opens at the default place instead, keeping its size.
+        const bool reachable = calc::ReachableOnSomeScreen(QRect(x, y, w, h));
+        calc::SetOuterLeft(this, reachable ? x : 0);
+        calc::SetOuterTop(this, reachable ? y : 0);
+        calc::SetOuterWidth(this, w);
+        RelayoutAndResize();
+        calc::SetOuterHeight(this, h);
+        RelayoutAndResize();
+    } catch (...) {
+        // The placement is a convenience: whatever it could not apply keeps its design value.
+    }
+}
+
+void TForm1::SaveWindowPos()
+{
+    if (placementFile_.isEmpty()) return;
+    try {
+        calc::TIniFile ini(QFile::encodeName(placementFile_).toStdString());
+        const QRect bounds = calc::OuterBounds(this);
+        ini.WriteInteger("Form", "X", bounds.x());
+        ini.WriteInteger("Form", "Y", bounds.y());
+        ini.WriteInteger("Form", "W", bounds.width());
+        ini.WriteInteger("Form", "H", bounds.height());
+    } catch (...) {
+        // A file that cannot be written keeps what it had; closing goes on regardless.
+    }
+}

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace e2e
@@ -49,6 +51,55 @@ TEST_F(Desktop, TypedSumIsShownAndReadByAScreenReader)
     EXPECT_TRUE(HasNode("push button\tイコール\t"));
     e2e::Run({SCREENSHOT_TOOL, folder + "/../calculator-e2e.png", app->window()});
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(Desktop, ReopensWhereTheUserLeftIt)
+{
+    app->Start();
+    EXPECT_EQ(app->OuterGeometry(), (Geometry{0, 0, 320, 240})) << "the first start";
+
+    Xdotool({"windowmove", "--sync", app->window(), "200", "150"});
+    Xdotool({"windowsize", "--sync", app->window(), "400", "300"});
+    Geometry moved;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            moved = app->OuterGeometry();
+            return moved.x > 100 && moved.width > 320;
+        },
+        std::chrono::seconds(5)));
+    EXPECT_EQ(app->CloseThroughWindowManager(), 0);
+
+    const std::string expected =
+        "[Form]\nX=" + std::to_string(moved.x) + "\nY=" + std::to_string(moved.y) +
+        "\nW=" + std::to_string(moved.width) + "\nH=" + std::to_string(moved.height) + "\n";
+    EXPECT_EQ(ReadFile(app->settingsFile()), expected);
+
+    app->Start();
+    EXPECT_TRUE(WaitFor([&] { return app->OuterGeometry() == moved; }, std::chrono::seconds(5)))
+        << "reopened at " << app->OuterGeometry().x << "," << app->OuterGeometry().y << " "
+        << app->OuterGeometry().width << "x" << app->OuterGeometry().height;
+    EXPECT_EQ(app->CloseThroughWindowManager(), 0);
+}
+
+TEST_F(Desktop, WindowSavedOnAMissingMonitorOpensAtTheDefaultPlace)
+{
+    std::ofstream(app->settingsFile()) << "; kept\n[Form]\nX=5000\nY=4000\nW=300\nH=200\n";
+    app->Start();
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return app->OuterGeometry() == Geometry{0, 0, 300, 200};
+        },
+        std::chrono::seconds(5)));
+    EXPECT_EQ(ReadFile(app->settingsFile()), "; kept\n[Form]\nX=5000\nY=4000\nW=300\nH=200\n")
+        << "nothing is rewritten at load";
+    EXPECT_EQ(app->CloseThroughWindowManager(), 0);
+    EXPECT_EQ(ReadFile(app->settingsFile()), "; kept\n[Form]\nX=0\nY=0\nW=300\nH=200\n");
 }
 
 TEST(NoDisplay, SaysSoInOneLineAndFails)
