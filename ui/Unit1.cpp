@@ -92,10 +92,14 @@ void TForm1::FormResize()
 
 // Keys that no control consumed. Each means a button, so it clicks that button: the mouse
 // and the keyboard share one path.
-bool TForm1::FormKeyDown(const QString& keyChar)
+bool TForm1::FormKeyDown(const QKeyEvent& key)
 {
+    const QString keyChar = key.text();
+    // The keypad's decimal key is the point whatever the layout makes it type.
+    const bool keypadDecimal = key.modifiers().testFlag(Qt::KeypadModifier) &&
+                               (key.key() == Qt::Key_Period || key.key() == Qt::Key_Comma);
     QPushButton* button = nullptr;
-    if (keyChar == QLatin1String(".")) {
+    if (keyChar == QLatin1String(".") || keypadDecimal) {
         button = ui.Button14;
     } else if (keyChar == QLatin1String("+")) {
         button = ui.Button16;
@@ -156,7 +160,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
     bool used = false;
-    Guarded([&] { used = FormKeyDown(event->text()); });
+    Guarded([&] { used = FormKeyDown(*event); });
     if (used)
         event->accept();
     else

@@ -42,7 +42,7 @@ protected:
 private:
     void FormCreate();
     void FormClose();
-    bool FormKeyDown(const QString& keyChar);
+    bool FormKeyDown(const QKeyEvent& key);
     void FormResize();
 
     void Button1Click(QPushButton* sender);

@@ -168,6 +168,31 @@ TEST_F(KeyRoutes, KeypadEnterIsEquals)
     EXPECT_EQ(display(), "8");
 }
 
+TEST_F(KeyRoutes, KeypadKeysActAsTheMainKeys)
+{
+    // The keypad's decimal key types "," in some layouts; it is the point all the same.
+    press(Qt::Key_1, Qt::KeypadModifier);
+    press(Qt::Key_Comma, Qt::KeypadModifier);
+    press(Qt::Key_5, Qt::KeypadModifier);
+    press(Qt::Key_Plus, Qt::KeypadModifier);
+    press(Qt::Key_Period, Qt::KeypadModifier);
+    press(Qt::Key_5, Qt::KeypadModifier);
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(display(), "2");
+    EXPECT_EQ(history(), "1.5 + 0.5 = 2");
+    press(Qt::Key_Comma);
+    EXPECT_EQ(display(), "2") << "the main comma key still means nothing";
+}
+
+TEST_F(KeyRoutes, KeypadDecimalInTheDisplayTypesItsCharacter)
+{
+    edit()->setFocus();
+    type("1");
+    press(Qt::Key_Comma, Qt::KeypadModifier);
+    type("5");
+    EXPECT_EQ(display(), "1,5");
+}
+
 TEST_F(KeyRoutes, TabMovesTheFocus)
 {
     form->setFocus();
