@@ -8,7 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <thread>
+
 #include <string>
+#include <unistd.h>
 
 namespace e2e
 {
@@ -100,6 +104,37 @@ TEST_F(Desktop, WindowSavedOnAMissingMonitorOpensAtTheDefaultPlace)
         << "nothing is rewritten at load";
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
     EXPECT_EQ(ReadFile(app->settingsFile()), "; kept\n[Form]\nX=0\nY=0\nW=300\nH=200\n");
+}
+
+// User plus system CPU time of a process, in clock ticks.
+long CpuTicks(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) {
+            stime = std::stol(field);
+            break;
+        }
+    }
+    return utime + stime;
+}
+
+TEST_F(Desktop, IdleWindowUsesNoCpu)
+{
+    app->Start();
+    app->Type("7");
+    std::this_thread::sleep_for(std::chrono::seconds(1)); // let the first frames settle
+    const long before = CpuTicks(app->pid());
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const long used = CpuTicks(app->pid()) - before;
+    std::printf("idle CPU over 5 s: %ld ticks of %ld ms\n", used, 1000 / sysconf(_SC_CLK_TCK));
+    EXPECT_LE(used, 1) << "no timers, no polling";
+    EXPECT_EQ(app->CloseThroughWindowManager(), 0);
 }
 
 TEST(NoDisplay, SaysSoInOneLineAndFails)
