@@ -2,13 +2,16 @@
 // The text of one written number, held inline: writing a number allocates nothing.
 // Converts to std::string_view and std::string where a caller needs either.
 #include <cstddef>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
 
-namespace calc {
+namespace calc
+{
 
-class NumberString {
+class NumberString
+{
 public:
     // Sign, "0", a 4-byte separator, 3 zeros and 15 digits, or the scientific form with a
     // 4-digit exponent, fit with room to spare.
@@ -17,7 +20,7 @@ public:
     NumberString(const char* begin, const char* end)
         : size_(static_cast<unsigned char>(end - begin))
     {
-        for (std::size_t i = 0; i < size_; ++i) text_[i] = begin[i];
+        std::memcpy(text_, begin, size_);
     }
 
     std::string_view view() const { return {text_, size_}; }

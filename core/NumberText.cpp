@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -57,21 +58,17 @@ void RoundToFifteen(Digits& d)
     while (d.count > 1 && d.digit[d.count - 1] == '0') --d.count;
 }
 
-// Reads "d[.ddd]e[+-]xx" as written by std::to_chars in scientific format.
-void ParseScientific(const char* p, Digits& d)
+// Reads "d[.ddd]e[+-]xx[x]" as written by std::to_chars in scientific format into a buffer
+// of at least 24 bytes: the exponent has two or three digits, the mantissa at most 17.
+void ParseScientific(const char* begin, const char* end, Digits& d)
 {
-    d.count = 0;
-    d.digit[d.count++] = *p++;
-    if (*p == '.') {
-        ++p;
-        while (IsDigit(*p)) d.digit[d.count++] = *p++;
-    }
-    ++p; // 'e'
-    const bool negative = *p == '-';
-    ++p;
-    int e = 0;
-    while (IsDigit(*p)) e = e * 10 + (*p++ - '0');
-    d.exponent = (negative ? -e : e) + 1;
+    const char* e = end[-4] == 'e' ? end - 4 : end - 5;
+    d.digit[0] = begin[0];
+    d.count = e - begin == 1 ? 1 : static_cast<int>(e - begin) - 1;
+    std::memcpy(d.digit + 1, begin + 2, 16); // a fixed length copies fastest; extra is unused
+    int exponent = 0;
+    for (const char* p = e + 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    d.exponent = (e[1] == '-' ? -exponent : exponent) + 1;
 }
 
 // The magnitude to 18 significant digits, correctly rounded, then to 15 half up.
@@ -82,17 +79,16 @@ Digits FifteenDigits(double magnitude)
     char buf[48];
     Digits d;
     if (magnitude >= DBL_MIN) {
-        auto r = std::to_chars(buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific);
-        *r.ptr = '\0';
-        ParseScientific(buf, d);
+        const auto r =
+            std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+        ParseScientific(buf, r.ptr, d);
         if (d.count <= 15) return d; // already on the 15-digit grid, and exact to within 1e-16
-        // The 17-digit integer of the shortest digits, and their two digits after the 15th.
-        std::uint64_t n17 = 0;
-        for (int i = 0; i < 17; ++i) n17 = n17 * 10 + (i < d.count ? d.digit[i] - '0' : 0);
-        const int tail = static_cast<int>(n17 % 100);
-        // |exact - shortest| <= half an ulp <= 1.12e-16 * n17 units of the 17th digit,
-        // plus up to half a unit for the 18-digit rounding; the margin covers both.
-        const int slack = static_cast<int>(n17 / 8'000'000'000'000'000ULL) + 2;
+        // The two digits after the 15th, in units of the 17th digit.
+        const int tail = (d.digit[15] - '0') * 10 + (d.count > 16 ? d.digit[16] - '0' : 0);
+        // |exact - shortest| <= half an ulp <= 1.12e-16 of the value: in units of the 17th
+        // digit at most (first two digits + 1) / 8; plus half a unit for the 18-digit
+        // rounding. The margin covers both.
+        const int slack = ((d.digit[0] - '0') * 10 + (d.digit[1] - '0') + 1) / 8 + 2;
         if (tail + slack < 50 || tail >= 50 + slack) {
             d.digit[15] = tail >= 50 ? '5' : '0';
             d.count = 16;
@@ -100,9 +96,9 @@ Digits FifteenDigits(double magnitude)
             return d;
         }
     }
-    auto r = std::to_chars(buf, buf + sizeof buf - 1, magnitude, std::chars_format::scientific, 17);
-    *r.ptr = '\0';
-    ParseScientific(buf, d);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
+    ParseScientific(buf, r.ptr, d);
     RoundToFifteen(d);
     return d;
 }
