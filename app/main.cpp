@@ -13,6 +13,8 @@ int main(int argc, char* argv[])
     calc::ExitCleanlyWhenNoDisplay(argc > 0 ? argv[0] : "calculator");
     QApplication application(argc, argv);
     calc::RestoreDefaultMessageHandler();
+    // Lets desktops match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("dev.dentaku.calculator"));
 
     calc::MessageBoxErrorReport report;
     TForm1 form({report, calc::DecimalSeparatorOfUserLocale(), calc::SettingsFilePath()});

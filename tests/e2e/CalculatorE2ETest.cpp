@@ -53,7 +53,7 @@ TEST_F(Desktop, TypedSumIsShownAndReadByAScreenReader)
     EXPECT_TRUE(WaitFor([&] { return HasNode("text\t表示\t3"); }, std::chrono::seconds(10)));
     EXPECT_TRUE(HasNode("label\t1 + 2 = 3\t1 + 2 = 3") || HasNode("label\t1 + 2 = 3\t"));
     EXPECT_TRUE(HasNode("push button\tイコール\t"));
-    e2e::Run({SCREENSHOT_TOOL, folder + "/../calculator-e2e.png", app->window()});
+    e2e::Run({SCREENSHOT_TOOL, std::string(ARTIFACT_DIR) + "/calculator-e2e.png", app->window()});
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
 }
 
@@ -104,6 +104,22 @@ TEST_F(Desktop, WindowSavedOnAMissingMonitorOpensAtTheDefaultPlace)
         << "nothing is rewritten at load";
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
     EXPECT_EQ(ReadFile(app->settingsFile()), "; kept\n[Form]\nX=0\nY=0\nW=300\nH=200\n");
+}
+
+TEST_F(Desktop, DoubleScaleFillsTheSameOuterBoundsInDevicePixels)
+{
+    setenv("QT_SCALE_FACTOR", "2", 1);
+    app->Start();
+    unsetenv("QT_SCALE_FACTOR");
+    const Geometry outer = app->OuterGeometry();
+    // 320 x 240 logical; the window manager's frame of 1, 1, 20 and 5 device pixels is
+    // rounded to whole logical pixels, so allow a pixel or two.
+    EXPECT_NEAR(outer.width, 640, 2);
+    EXPECT_NEAR(outer.height, 480, 2);
+    const std::string shot = std::string(ARTIFACT_DIR) + "/calculator-e2e@2x.png";
+    EXPECT_EQ(e2e::Run({SCREENSHOT_TOOL, shot, app->window()}).exitCode, 0);
+    EXPECT_TRUE(std::filesystem::file_size(shot) > 1000);
+    EXPECT_EQ(app->CloseThroughWindowManager(), 0);
 }
 
 // User plus system CPU time of a process, in clock ticks.

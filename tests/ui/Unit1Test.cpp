@@ -224,7 +224,8 @@ TEST_F(Resizing, ButtonsFillTheGridAndCaptionsFollowTheirHeight)
     for (const Case& c : {Case{{400, 600}, {400, 543}, 68}, Case{{320, 201}, {320, 144}, 18}}) {
         SCOPED_TRACE(c.client.height());
         form->resize(c.client);
-        QTRY_COMPARE_WITH_TIMEOUT(grid()->size(), c.gridSize, 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->size() == c.gridSize; }, 2000))
+            << grid()->width() << "x" << grid()->height();
         const double itemWidth = c.gridSize.width() / 4.0;
         const double itemHeight = c.gridSize.height() / 4.0;
         for (int i = 1; i <= 16; ++i) {

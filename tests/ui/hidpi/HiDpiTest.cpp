@@ -7,6 +7,22 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <ostream>
+
+// Readable failures: gtest finds these by argument-dependent lookup, so they sit beside Qt's.
+static void PrintTo(const QSize& s, std::ostream* os)
+{
+    *os << s.width() << "x" << s.height();
+}
+static void PrintTo(const QPoint& p, std::ostream* os)
+{
+    *os << "(" << p.x() << ", " << p.y() << ")";
+}
+static void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.width() << "x" << r.height() << " at (" << r.x() << ", " << r.y() << ")";
+}
+
 namespace
 {
 
@@ -22,29 +38,39 @@ QRect InkBounds(const QImage& image, const QRect& area)
     return bounds;
 }
 
-// Aligned 2x2 blocks whose pixels differ. An image painted at ratio 1 and scaled up by two
-// has none: every logical pixel became a uniform block.
-int VaryingBlocks(const QImage& image, const QRect& area)
+// How much of a caption is antialiased fringe rather than solid ink. The fringe is about a
+// pixel wide at any density, so painting at twice the density halves this share; an image
+// painted at density 1 and enlarged keeps it, or widens it when smoothed.
+double FringeShare(const QImage& image, const QRect& area)
 {
-    int count = 0;
-    for (int y = area.top() & ~1; y + 1 <= area.bottom(); y += 2)
-        for (int x = area.left() & ~1; x + 1 <= area.right(); x += 2) {
-            const QRgb p = image.pixel(x, y);
-            if (image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p ||
-                image.pixel(x + 1, y + 1) != p)
-                ++count;
+    int solid = 0;
+    int fringe = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int gray = qGray(image.pixel(x, y));
+            if (gray < 64)
+                ++solid;
+            else if (gray < 192)
+                ++fringe;
         }
-    return count;
+    return solid ? double(fringe) / solid : 1.0;
 }
 
 class HiDpi : public FormTest
 {
 protected:
+    // The grid fills the window below the 57-pixel panel.
+    static constexpr QRect kGrid{0, 57, 400, 543};
+
     void SetUp() override
     {
         FormTest::SetUp();
+        if (HasFatalFailure()) return;
         form->resize(400, 600);
-        QTRY_COMPARE_WITH_TIMEOUT(grid()->geometry(), QRect(0, 57, 400, 543), 2000);
+        // QTRY_COMPARE would only log a mismatch here, unseen by gtest; the assertion below
+        // reports a timeout.
+        static_cast<void>(QTest::qWaitFor([this] { return grid()->geometry() == kGrid; }, 2000));
+        ASSERT_EQ(grid()->geometry(), kGrid);
     }
 };
 
@@ -80,8 +106,7 @@ TEST_F(HiDpi, GridIsPaintedAtDevicePixels)
     ASSERT_EQ(shot.size(), grid()->size() * kRatio);
     const QImage image = shot.toImage();
 
-    // The "8" key: its ink is the font's ink box at twice the size, so the caption was
-    // rasterised at 136 device pixels rather than at 68 and enlarged.
+    // The "8" key: its ink is the font's ink box at twice the size, centred in the key.
     QPushButton* eight = button(2);
     ASSERT_EQ(eight->text(), QStringLiteral("8"));
     const QRect key(eight->geometry().topLeft() * kRatio, eight->size() * kRatio);
@@ -93,16 +118,16 @@ TEST_F(HiDpi, GridIsPaintedAtDevicePixels)
     EXPECT_NEAR(ink.height(), glyph.height() * kRatio, 4);
     EXPECT_NEAR(ink.center().x(), key.center().x(), 4) << "caption centred in the key";
 
-    // Antialiased edges at device density vary within 2x2 blocks.
-    EXPECT_GT(VaryingBlocks(image, ink), 100);
-    auto stats=[&](const QImage& im, QRect r, const char* what){ int dark=0, mid=0; for(int y=r.top();y<=r.bottom();++y) for(int x=r.left();x<=r.right();++x){int g=qGray(im.pixel(x,y)); if(g<64) ++dark; else if(g<192) ++mid;} printf("%s: dark %d mid %d ratio %.3f\n", what, dark, mid, double(mid)/dark); };
-    stats(image, ink.adjusted(-2,-2,2,2), "sharp");
-    QImage one(grid()->size(), QImage::Format_ARGB32_Premultiplied); one.fill(Qt::white); grid()->render(&one);
-    QImage big = one.scaled(one.size()*2);
-    stats(big, ink.adjusted(-2,-2,2,2), "nearest");
-    QImage smooth = one.scaled(one.size()*2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    stats(smooth, ink.adjusted(-2,-2,2,2), "smooth");
-    for (int b : {1,4,12,15,16}) { QPushButton* k=button(b); QRect kr(k->geometry().topLeft()*2, k->size()*2); QRect in=InkBounds(image, kr.adjusted(8,8,-8,-8)); printf("%s ", qPrintable(k->text())); stats(image, in.adjusted(-2,-2,2,2), "sharp"); stats(big, in.adjusted(-2,-2,2,2), "  nearest"); stats(smooth, in.adjusted(-2,-2,2,2), "  smooth");}
+    // The same key painted at density 1, as the reference for the fringe.
+    QImage single(grid()->size(), QImage::Format_RGB32);
+    single.fill(Qt::white);
+    grid()->render(&single);
+    const QRect singleInk = InkBounds(single, eight->geometry().adjusted(4, 4, -4, -4));
+    ASSERT_FALSE(singleInk.isEmpty());
+    const double sharp = FringeShare(image, ink.adjusted(-2, -2, 2, 2));
+    const double reference = FringeShare(single, singleInk.adjusted(-1, -1, 1, 1));
+    EXPECT_LT(sharp, 0.7 * reference) << "fringe share " << sharp << " at ratio 2, " << reference
+                                      << " at ratio 1: the caption looks enlarged, not sharp";
 }
 
 } // namespace
