@@ -41,11 +41,15 @@ template <class Handler> void TForm1::Guarded(Handler&& handler)
     calc::RunGuarded(report_, this, std::forward<Handler>(handler));
 }
 
+std::array<QPushButton*, 10> TForm1::DigitButtons() const
+{
+    return {ui.Button1, ui.Button2, ui.Button3,  ui.Button5,  ui.Button6,
+            ui.Button7, ui.Button9, ui.Button10, ui.Button11, ui.Button13};
+}
+
 void TForm1::ConnectHandlers()
 {
-    const std::array digits{ui.Button1, ui.Button2, ui.Button3,  ui.Button5,  ui.Button6,
-                            ui.Button7, ui.Button9, ui.Button10, ui.Button11, ui.Button13};
-    for (QPushButton* button : digits)
+    for (QPushButton* button : DigitButtons())
         connect(button, &QPushButton::clicked, this,
                 [this, button] { Guarded([this, button] { Button1Click(button); }); });
     const auto wire = [this](QPushButton* button, void (TForm1::*handler)()) {
@@ -105,9 +109,7 @@ bool TForm1::FormKeyDown(const QKeyEvent& key)
         button = ui.Button16;
     } else if (keyChar.size() == 1 && keyChar[0] >= QLatin1Char('0') &&
                keyChar[0] <= QLatin1Char('9')) {
-        const std::array digits{ui.Button1, ui.Button2, ui.Button3,  ui.Button5,  ui.Button6,
-                                ui.Button7, ui.Button9, ui.Button10, ui.Button11, ui.Button13};
-        for (QPushButton* digit : digits)
+        for (QPushButton* digit : DigitButtons())
             if (digit->text() == keyChar) button = digit;
     }
     if (!button) return false;

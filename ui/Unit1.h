@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <string>
 
 namespace calc
@@ -56,6 +57,7 @@ private:
     void LoadWindowPos();
     void SaveWindowPos();
 
+    std::array<QPushButton*, 10> DigitButtons() const;
     void ConnectHandlers();
     // Re-aligns the controls to the window's current size now, then fits the buttons.
     void RelayoutAndResize();
