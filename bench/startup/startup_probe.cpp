@@ -31,11 +31,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
-void OnSignal(int) { g_interrupted = 1; }
+void OnSignal(int)
+{
+    g_interrupted = 1;
+}
 
 double NowMs()
 {
@@ -45,7 +49,10 @@ double NowMs()
 }
 
 // Windows vanish between an event and our request about them; such errors are expected.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 [[noreturn]] void Fail(const std::string& message)
 {
@@ -155,11 +162,11 @@ struct Tracked {
     long damageEvents = 0;
 };
 
-class Probe {
+class Probe
+{
 public:
     Probe(Display* display, int damageEventBase)
-        : display_(display),
-          root_(DefaultRootWindow(display)),
+        : display_(display), root_(DefaultRootWindow(display)),
           damageNotify_(damageEventBase + XDamageNotify),
           netWmPid_(XInternAtom(display, "_NET_WM_PID", False))
     {
@@ -194,8 +201,7 @@ public:
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -312,7 +318,8 @@ int main(int argc, char** argv)
     XDamageQueryVersion(display, &major, &minor);
     XSetErrorHandler(IgnoreXError);
 
-    struct sigaction action{};
+    struct sigaction action {
+    };
     action.sa_handler = OnSignal; // no SA_RESTART: poll must wake up
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
@@ -365,14 +372,15 @@ int main(int argc, char** argv)
             return 0;
         }
         if (nowMs >= deadlineMs) {
-            abort(!probe.HasTarget()  ? "timed out: no window of the command was mapped"
+            abort(!probe.HasTarget() ? "timed out: no window of the command was mapped"
                   : !target || target->lastDamageMs < 0 ? "timed out: the window was never drawn"
-                                                         : "timed out: the window never settled");
+                                                        : "timed out: the window never settled");
         }
 
         double waitMs = deadlineMs - nowMs;
         if (target && target->lastDamageMs >= 0)
-            waitMs = std::min(waitMs, target->lastDamageMs + static_cast<double>(options.settleMs) - nowMs);
+            waitMs = std::min(waitMs,
+                              target->lastDamageMs + static_cast<double>(options.settleMs) - nowMs);
         // Wake up now and then to notice the child exiting.
         waitMs = std::max(1.0, std::min(waitMs, 50.0));
         pollfd pfd{fd, POLLIN, 0};

@@ -1,0 +1,243 @@
+// The settings file as the calculator saves its window placement, on arbitrary file bytes.
+// The first 16 bytes are the four values (native int32) for X, Y, W and H; the rest is the
+// file. After the four writes the values must read back from a fresh TIniFile, and every
+// line of the old file must still be there, in order, with only the four values changed.
+#include "FuzzCheck.h"
+#include "IniLines.h"
+#include "IniValues.h"
+#include "TIniFile.h"
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr std::array<std::string_view, 4> kKeys = {"X", "Y", "W", "H"};
+
+// One folder for the whole run, under TMPDIR (a RAM disk keeps the fsyncs cheap).
+class Folder
+{
+public:
+    Folder()
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "fuzz-ini-XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) FuzzFailure("mkdtemp", std::strerror(errno));
+        path_ = name;
+        file_ = path_ + "/settings.ini";
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    ~Folder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+    const std::string& file() const { return file_; }
+
+private:
+    std::string path_;
+    std::string file_;
+};
+
+void WriteBytes(const std::string& path, std::string_view bytes)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) FuzzFailure("open for writing", path + ": " + std::strerror(errno));
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0) FuzzFailure("write", path + ": " + std::strerror(errno));
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    close(fd);
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) FuzzFailure("open for reading", path + ": " + std::strerror(errno));
+    std::string bytes;
+    char buffer[65536];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    return bytes;
+}
+
+std::vector<std::string> FolderEntries(const std::string& path)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) FuzzFailure("opendir", path + ": " + std::strerror(errno));
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string_view Content(std::string_view text, const calc::IniLine& line)
+{
+    return text.substr(line.begin, line.end - line.begin);
+}
+
+std::string_view Ending(std::string_view text, const calc::IniLine& line)
+{
+    return text.substr(line.end, line.next - line.end);
+}
+
+// Each old line in order, as the new file must show it: the value of the first X, Y, W and
+// H in the first [Form] section replaced, everything else byte for byte. Returns the number
+// of lines the writes have to add (missing keys, and the header when there is no section).
+std::size_t ExpectedOldLines(std::string_view old, const calc::IniDocument& document,
+                             const std::array<std::string, 4>& values,
+                             std::vector<std::string>& expected)
+{
+    const auto& lines = document.lines;
+    for (const calc::IniLine& line : lines) expected.emplace_back(Content(old, line));
+    std::size_t header = 0;
+    const auto name = [&](const calc::IniLine& line) {
+        return old.substr(line.nameBegin, line.nameEnd - line.nameBegin);
+    };
+    while (header < lines.size() && !(lines[header].kind == calc::IniLineKind::Section &&
+                                      SameNameIgnoringCase(name(lines[header]), "Form")))
+        ++header;
+    if (header == lines.size()) return 1 + kKeys.size();
+    std::array<bool, 4> found{};
+    for (std::size_t i = header + 1;
+         i < lines.size() && lines[i].kind != calc::IniLineKind::Section; ++i) {
+        if (lines[i].kind != calc::IniLineKind::Key) continue;
+        for (std::size_t k = 0; k < kKeys.size(); ++k) {
+            if (found[k] || !SameNameIgnoringCase(name(lines[i]), kKeys[k])) continue;
+            found[k] = true;
+            const calc::IniLine& line = lines[i];
+            expected[i] = std::string(old.substr(line.begin, line.valueBegin - line.begin)) +
+                          values[k] +
+                          std::string(old.substr(line.valueEnd, line.end - line.valueEnd));
+        }
+    }
+    std::size_t added = 0;
+    for (const bool f : found) added += f ? 0 : 1;
+    return added;
+}
+
+void CheckLinesKept(std::string_view old, std::string_view now,
+                    const std::array<std::string, 4>& values)
+{
+    const calc::IniDocument before = calc::ParseIni(old);
+    const calc::IniDocument after = calc::ParseIni(now);
+    const auto context = [&] { return "file " + Escaped(old) + " became " + Escaped(now); };
+    FUZZ_EXPECT(before.hasByteOrderMark == after.hasByteOrderMark,
+                context() + ": byte-order mark changed");
+
+    std::vector<std::string> expected;
+    const std::size_t added = ExpectedOldLines(old, before, values, expected);
+    // An added line is "[Form]" or one of the keys with its value, nothing else.
+    const auto isAddedLine = [&](std::string_view content) {
+        if (content == "[Form]") return true;
+        for (std::size_t k = 0; k < kKeys.size(); ++k)
+            if (content == std::string(kKeys[k]) + "=" + values[k]) return true;
+        return false;
+    };
+    std::size_t j = 0;
+    std::size_t extra = 0;
+    for (std::size_t i = 0; i < before.lines.size(); ++i) {
+        const calc::IniLine& line = before.lines[i];
+        // A last line without a line ending may get one when lines are added after it.
+        const auto matches = [&](const calc::IniLine& candidate) {
+            return Content(now, candidate) == expected[i] &&
+                   (!line.hasLineEnding || Ending(now, candidate) == Ending(old, line));
+        };
+        for (; j < after.lines.size() && !matches(after.lines[j]); ++j, ++extra) {
+            FUZZ_EXPECT(isAddedLine(Content(now, after.lines[j])),
+                        context() + ": unexpected line " + Escaped(Content(now, after.lines[j])));
+        }
+        FUZZ_EXPECT(j < after.lines.size(), context() + ": old line " + std::to_string(i + 1) +
+                                                " " + Escaped(expected[i]) +
+                                                " lost, changed or moved");
+        ++j;
+    }
+    for (; j < after.lines.size(); ++j, ++extra) {
+        FUZZ_EXPECT(isAddedLine(Content(now, after.lines[j])),
+                    context() + ": unexpected line " + Escaped(Content(now, after.lines[j])));
+    }
+    FUZZ_EXPECT(extra == added, context() + ": " + std::to_string(extra) +
+                                    " lines added, expected " + std::to_string(added));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const Folder folder;
+    std::array<std::int32_t, 4> numbers{};
+    if (size < sizeof numbers) return 0;
+    std::memcpy(numbers.data(), data, sizeof numbers);
+    const std::string_view old(reinterpret_cast<const char*>(data) + sizeof numbers,
+                               size - sizeof numbers);
+    std::array<std::string, 4> values;
+    for (std::size_t k = 0; k < kKeys.size(); ++k) values[k] = std::to_string(numbers[k]);
+
+    const std::string& path = folder.file();
+    WriteBytes(path, old);
+    try {
+        calc::TIniFile ini(path);
+        FUZZ_EXPECT(ini.Text() == old,
+                    "TIniFile read " + Escaped(ini.Text()) + " from " + Escaped(old));
+        for (std::size_t k = 0; k < kKeys.size(); ++k)
+            ini.WriteInteger("Form", kKeys[k], numbers[k]);
+    } catch (const std::exception& e) {
+        FuzzFailure("writing the placement does not throw",
+                    "file " + Escaped(old) + ": " + e.what());
+    }
+    const std::string now = ReadBytes(path);
+
+    // The file is exactly what the pure edits make of the old bytes, and nothing is left over.
+    std::string edited(old);
+    for (std::size_t k = 0; k < kKeys.size(); ++k)
+        edited = calc::SetIniValue(edited, "Form", kKeys[k], values[k]);
+    FUZZ_EXPECT(now == edited, "file " + Escaped(old) + " saved as " + Escaped(now) +
+                                   ", edits give " + Escaped(edited));
+    const std::vector<std::string> entries = FolderEntries(folder.path());
+    FUZZ_EXPECT(entries.size() == 1 && entries[0] == "settings.ini",
+                "files left beside the settings file");
+
+    const calc::TIniFile fresh(path);
+    for (std::size_t k = 0; k < kKeys.size(); ++k) {
+        const auto context = [&] {
+            return "file " + Escaped(old) + " saved as " + Escaped(now) + ": key " +
+                   std::string(kKeys[k]);
+        };
+        FUZZ_EXPECT(fresh.ReadString("Form", kKeys[k]) == values[k],
+                    context() + " does not read back " + values[k]);
+        FUZZ_EXPECT(fresh.ReadInteger("Form", kKeys[k], ~numbers[k]) == numbers[k],
+                    context() + " as an integer");
+    }
+    CheckLinesKept(old, now, values);
+    return 0;
+}
