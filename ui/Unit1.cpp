@@ -4,6 +4,7 @@
 #include "FontSize.h"
 #include "HandlerGuard.h"
 #include "TIniFile.h"
+#include "WindowAccessibility.h"
 #include "WindowFrame.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ TForm1::TForm1(const Environment& environment, QWidget* parent)
     : QWidget(parent), report_(environment.report), placementFile_(environment.placementFile),
       texts_(nullptr, nullptr), engine_(texts_, calc::NumberText(environment.decimalSeparator))
 {
+    calc::PresentAsWindow(metaObject()->className());
     ui.setupUi(this);
     texts_ = WidgetTexts(ui.Edit1, ui.Label1);
     calc::ApplyFontSizes(this);

@@ -53,6 +53,7 @@ TEST_F(Desktop, TypedSumIsShownAndReadByAScreenReader)
     EXPECT_TRUE(WaitFor([&] { return HasNode("text\t表示\t3"); }, std::chrono::seconds(10)));
     EXPECT_TRUE(HasNode("label\t1 + 2 = 3\t1 + 2 = 3") || HasNode("label\t1 + 2 = 3\t"));
     EXPECT_TRUE(HasNode("push button\tイコール\t"));
+    EXPECT_TRUE(HasNode("frame\t電卓\t")) << "announced as a window by its caption";
     e2e::Run({SCREENSHOT_TOOL, std::string(ARTIFACT_DIR) + "/calculator-e2e.png", app->window()});
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
 }

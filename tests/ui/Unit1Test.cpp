@@ -302,6 +302,10 @@ using Accessibility = FormTest;
 TEST_F(Accessibility, ControlsHaveNamesAndTextsCanBeRead)
 {
     click("1＋2＝");
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("電卓"));
     QAccessibleInterface* display = QAccessible::queryAccessibleInterface(edit());
     ASSERT_NE(display, nullptr);
     EXPECT_EQ(display->text(QAccessible::Name), QStringLiteral("表示"));
