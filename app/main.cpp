@@ -1,8 +1,9 @@
 // The calculator program: the application object, the error report and the event loop.
-#include "DisplayCheck.h"
 #include "ErrorReport.h"
 #include "ExecutablePaths.h"
 #include "LocaleSeparator.h"
+#include "PlatformChoice.h"
+#include "StartupMessages.h"
 #include "Unit1.h"
 
 #include <QApplication>

@@ -1,12 +1,10 @@
-#include "DisplayCheck.h"
+#include "StartupMessages.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 namespace calc
@@ -33,13 +31,6 @@ void FatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& me
 }
 
 } // namespace
-
-void PreferPlatformThatKeepsPlacement()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY") &&
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
-}
 
 void ExitCleanlyWhenNoDisplay(const char* programName)
 {

@@ -1,4 +1,4 @@
-#include "DisplayCheck.h"
+#include "PlatformChoice.h"
 
 #include <gtest/gtest.h>
 
