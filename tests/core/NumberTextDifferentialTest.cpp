@@ -1,5 +1,6 @@
 // ValueToText checked against MPFR's correctly rounded digits on a few million seeded values,
 // plus the read-back property on the same values.
+#include "CaseCount.h"
 #include "NumberText.h"
 #include "OverflowError.h"
 
@@ -21,7 +22,7 @@
 namespace
 {
 
-constexpr std::size_t kValueCount = 3'000'000;
+const std::size_t kValueCount = CaseCount(3'000'000);
 constexpr int kMaxReported = 10;
 
 // Shows the exact bits as well as a decimal that reads back to them.

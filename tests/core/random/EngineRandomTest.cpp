@@ -3,6 +3,7 @@
 // the binary64 arithmetic, so an OverflowError must come exactly when one lies beyond the
 // Double range, and no other exception may come at all.
 #include "CalculatorEngine.h"
+#include "CaseCount.h"
 #include "EngineTexts.h"
 #include "NumberText.h"
 #include "OverflowError.h"
@@ -33,7 +34,7 @@ namespace
 
 using reference::WellFormedNumber;
 
-constexpr int kSequences = 200'000;
+const std::size_t kSequences = CaseCount(200'000);
 
 struct Reading {
     double value = 0;
@@ -417,7 +418,7 @@ TEST(EngineRandomTest, SequencesFollowTheRulesAndOverflowExactlyBeyondTheRange)
     TextMaker texts(random);
     Reached reached;
     int overflows = 0;
-    for (int sequence = 0; sequence < kSequences; ++sequence) {
+    for (std::size_t sequence = 0; sequence < kSequences; ++sequence) {
         // Some sequences use a comma, so pasted texts with either point are read.
         const std::string_view separator = sequence % 4 == 3 ? "," : ".";
         const std::vector<Action> actions = MakeSequence(random, texts, separator);
