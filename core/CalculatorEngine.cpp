@@ -1,6 +1,7 @@
 #include "CalculatorEngine.h"
 
 #include "OverflowError.h"
+#include "Unreachable.h"
 
 #include <cmath>
 #include <string>
@@ -11,36 +12,41 @@ namespace calc
 namespace
 {
 
+// Only a pending operator is ever written to the history.
 std::string_view Separator(Operator op)
 {
     switch (op) {
-    case Operator::None: return "";
     case Operator::Add: return " + ";
     case Operator::Subtract: return " - ";
     case Operator::Multiply: return " × ";
     case Operator::Divide: return " ÷ ";
+    case Operator::None: break;
     }
-    return "";
+    Unreachable();
 }
 
-// a op b in binary64. Overflow is detected from the result, not trapped: the operands are
-// always finite, so an infinite sum, difference or product can only be an overflow.
+// a op b in binary64, for a pending operator. Overflow is detected from the result, not
+// trapped: the operands are always finite, so an infinite sum, difference or product can
+// only be an overflow.
 double Apply(Operator op, double a, double b)
 {
-    double r = 0;
+    const auto checked = [](double r) {
+        if (!std::isfinite(r)) throw OverflowError();
+        return r;
+    };
     switch (op) {
-    case Operator::None: return a;
-    case Operator::Add: r = a + b; break;
-    case Operator::Subtract: r = a - b; break;
-    case Operator::Multiply: r = a * b; break;
-    case Operator::Divide:
+    case Operator::Add: return checked(a + b);
+    case Operator::Subtract: return checked(a - b);
+    case Operator::Multiply: return checked(a * b);
+    case Operator::Divide: {
         // Division by zero, 0/0 and an overflowing quotient all give 0.
         if (b == 0) return 0;
-        r = a / b;
+        const double r = a / b;
         return std::isfinite(r) ? r : 0;
     }
-    if (!std::isfinite(r)) throw OverflowError();
-    return r;
+    case Operator::None: break;
+    }
+    Unreachable();
 }
 
 } // namespace
@@ -139,7 +145,7 @@ void CalculatorEngine::Calculate()
     texts_.setHistory(history);
     const double result = Apply(state_.func, state_.vari, b);
     state_.vari = result;
-    const NumberString shown = numberText_.ValueToText(result);
+    const WrittenNumber shown = numberText_.ValueToText(result);
     texts_.setDisplay(shown);
     history += shown.view();
     texts_.setHistory(history);

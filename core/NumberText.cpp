@@ -2,11 +2,9 @@
 
 #include "OverflowError.h"
 
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -58,47 +56,28 @@ void RoundToFifteen(Digits& d)
     while (d.count > 1 && d.digit[d.count - 1] == '0') --d.count;
 }
 
-// Reads "d[.ddd]e[+-]xx[x]" as written by std::to_chars in scientific format into a buffer
-// of at least 24 bytes: the exponent has two or three digits, the mantissa at most 17.
-void ParseScientific(const char* begin, const char* end, Digits& d)
+// Reads the "d.ddd...e[+-]xx" that std::to_chars writes in scientific format.
+void ParseScientific(std::string_view text, Digits& d)
 {
-    const char* e = end[-4] == 'e' ? end - 4 : end - 5;
-    d.digit[0] = begin[0];
-    d.count = e - begin == 1 ? 1 : static_cast<int>(e - begin) - 1;
-    std::memcpy(d.digit + 1, begin + 2, 16); // a fixed length copies fastest; extra is unused
+    const std::size_t e = text.find('e');
+    d.count = 0;
+    for (std::size_t i = 0; i < e && d.count < static_cast<int>(sizeof d.digit); ++i)
+        if (text[i] != '.') d.digit[d.count++] = text[i];
+    std::size_t exponentBegin = e + 1;
+    if (text[exponentBegin] == '+') ++exponentBegin;
     int exponent = 0;
-    for (const char* p = e + 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
-    d.exponent = (e[1] == '-' ? -exponent : exponent) + 1;
+    std::from_chars(text.data() + exponentBegin, text.data() + text.size(), exponent);
+    d.exponent = exponent + 1; // d.ddd x 10^x is 0.dddd x 10^(x+1)
 }
 
 // The magnitude to 18 significant digits, correctly rounded, then to 15 half up.
-// The shortest round-trip digits decide the 15-digit rounding whenever the distance between
-// them and the exact value cannot change it; only the rest pays for the 18-digit conversion.
 Digits FifteenDigits(double magnitude)
 {
-    char buf[48];
-    Digits d;
-    if (magnitude >= DBL_MIN) {
-        const auto r =
-            std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
-        ParseScientific(buf, r.ptr, d);
-        if (d.count <= 15) return d; // already on the 15-digit grid, and exact to within 1e-16
-        // The two digits after the 15th, in units of the 17th digit.
-        const int tail = (d.digit[15] - '0') * 10 + (d.count > 16 ? d.digit[16] - '0' : 0);
-        // |exact - shortest| <= half an ulp <= 1.12e-16 of the value: in units of the 17th
-        // digit at most (first two digits + 1) / 8; plus half a unit for the 18-digit
-        // rounding. The margin covers both.
-        const int slack = ((d.digit[0] - '0') * 10 + (d.digit[1] - '0') + 1) / 8 + 2;
-        if (tail + slack < 50 || tail >= 50 + slack) {
-            d.digit[15] = tail >= 50 ? '5' : '0';
-            d.count = 16;
-            RoundToFifteen(d);
-            return d;
-        }
-    }
+    char buf[32];
     const auto r =
         std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
-    ParseScientific(buf, r.ptr, d);
+    Digits d;
+    ParseScientific(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)), d);
     RoundToFifteen(d);
     return d;
 }
@@ -199,7 +178,8 @@ double NumberText::ReadWithGrammar(std::string_view text, std::size_t i, bool ne
         }
         std::int64_t position = 0; // decimal exponent of the first non-zero mantissa digit
         std::size_t k = mantissaBegin;
-        while (!IsDigit(text[k]) || text[k] == '0') ++k; // out of range: a non-zero digit exists
+        while (k < exponentAt && (!IsDigit(text[k]) || text[k] == '0')) ++k;
+        if (k == exponentAt) return 0; // all zeros: zero whatever the exponent
         const std::size_t integerEnd = mantissaBegin + integerDigits;
         if (k < integerEnd)
             position = static_cast<std::int64_t>(integerEnd - k) - 1;
@@ -211,18 +191,23 @@ double NumberText::ReadWithGrammar(std::string_view text, std::size_t i, bool ne
     return negative ? 0.0 - value : value;
 }
 
-NumberString NumberText::ValueToText(double value) const
+WrittenNumber NumberText::ValueToText(double value) const
 {
-    char buf[NumberString::kCapacity];
+    char buf[WrittenNumber::kCapacity];
     char* out = buf;
     const auto put = [&out](std::string_view s) {
         for (char c : s) *out++ = c;
     };
+    if (std::isnan(value)) return WrittenNumber("NAN");
     if (std::signbit(value)) *out++ = '-';
+    if (std::isinf(value)) {
+        put("INF");
+        return WrittenNumber(buf, out);
+    }
     const double magnitude = std::fabs(value);
     if (magnitude == 0) {
         *out++ = '0';
-        return NumberString(buf, out);
+        return WrittenNumber(buf, out);
     }
     const Digits d = FifteenDigits(magnitude);
     const std::string_view digits(d.digit, static_cast<std::size_t>(d.count));
@@ -248,7 +233,7 @@ NumberString NumberText::ValueToText(double value) const
         put(separator_);
         put(digits.substr(static_cast<std::size_t>(e)));
     }
-    return NumberString(buf, out);
+    return WrittenNumber(buf, out);
 }
 
 } // namespace calc

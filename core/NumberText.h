@@ -1,7 +1,7 @@
 #pragma once
 // Turns values into display text and back; does no arithmetic.
 // Writing uses the decimal separator it was given; reading takes "." and that separator.
-#include "NumberString.h"
+#include "WrittenNumber.h"
 
 #include <string>
 #include <string_view>
@@ -22,8 +22,9 @@ public:
     // text lies beyond the Double range.
     double TextToValue(std::string_view text) const;
 
-    // General format with 15 significant digits; value must be finite.
-    NumberString ValueToText(double value) const;
+    // General format with 15 significant digits. The engine hands it finite values only; an
+    // infinity is written "INF" or "-INF" and a not-a-number "NAN", which read back as 0.
+    WrittenNumber ValueToText(double value) const;
 
     static bool IsUsableSeparator(std::string_view separator);
 

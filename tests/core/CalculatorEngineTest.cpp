@@ -168,7 +168,7 @@ TEST(CommaLocale, RepeatedEqualsRereadsTheWrittenResult)
     EXPECT_EQ(q.texts.display(), "0,5");
 }
 
-// 1E20 × 1E20 ... : each "=" multiplies again; the sixteenth product would pass the range.
+// 1E20 × 1E20 ... : each "=" multiplies again; the fifteenth "=" would pass the range.
 TEST(Overflow, RepeatedMultiplyKeepsLastFiniteResult)
 {
     KeyDriver d;

@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LongLeadingZeros", "0." + std::string(400, '0') + "1e401", 1},
         ReadCase{"ZeroMantissaHugeExponent", "0e700", 0},
         ReadCase{"ZeroMantissaExponentBeyondInt", "0e99999999999999999999", 0},
-        ReadCase{"TinyExponentBeyondInt", "1e-99999999999999999999", 0}),
+        ReadCase{"TinyExponentBeyondInt", "1e-99999999999999999999", 0},
+        // The digit scan that decides between overflow and underflow starts at zeros here.
+        ReadCase{"ZerosThenUnderflow", "000.0001e-99999", 0}),
     [](const testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.name); });
 
 TEST(ReadingOverflow, RaisesExactlyBeyondTheRange)
@@ -73,7 +75,8 @@ TEST(ReadingOverflow, RaisesExactlyBeyondTheRange)
     const NumberText reader;
     for (const std::string& text : std::vector<std::string>{
              "1e400", "-1e400", "1.7976931348623159e308", "1" + std::string(309, '0'),
-             "1e99999999999999999999", "0.00001e99999999999999999999", "1e631", "1e632"}) {
+             "1e99999999999999999999", "0.00001e99999999999999999999", "1e631", "1e632",
+             "0000.1e400"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(reader.TextToValue(text), OverflowError);
     }
@@ -168,7 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "4.94065645841247E-324"},
         WriteCase{"FifteenNines", 0.999999999999999, "0.999999999999999"},
         WriteCase{"IntegerBeyondFifteenDigits", 1234567890123456789.0, "1.23456789012346E18"},
-        WriteCase{"NegativeExponentScientific", -3.25e-100, "-3.25E-100"}),
+        WriteCase{"NegativeExponentScientific", -3.25e-100, "-3.25E-100"},
+        // The engine never writes these; they must not read outside the digit buffer.
+        WriteCase{"Infinity", std::numeric_limits<double>::infinity(), "INF"},
+        WriteCase{"NegativeInfinity", -std::numeric_limits<double>::infinity(), "-INF"},
+        WriteCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), "NAN"},
+        WriteCase{"NegativeNotANumber", -std::numeric_limits<double>::quiet_NaN(), "NAN"}),
     [](const testing::TestParamInfo<WriteCase>& row) { return std::string(row.param.name); });
 
 // The 15-digit rounding works on the 18-digit intermediate, half up: a value just below a

@@ -10,17 +10,21 @@
 namespace calc
 {
 
-class NumberString
+class WrittenNumber
 {
 public:
     // Sign, "0", a 4-byte separator, 3 zeros and 15 digits, or the scientific form with a
     // 4-digit exponent, fit with room to spare.
     static constexpr std::size_t kCapacity = 40;
 
-    NumberString(const char* begin, const char* end)
+    WrittenNumber(const char* begin, const char* end)
         : size_(static_cast<unsigned char>(end - begin))
     {
         std::memcpy(text_, begin, size_);
+    }
+    explicit WrittenNumber(std::string_view text)
+        : WrittenNumber(text.data(), text.data() + text.size())
+    {
     }
 
     std::string_view view() const { return {text_, size_}; }
@@ -28,12 +32,12 @@ public:
     operator std::string() const { return std::string(view()); }
     std::size_t size() const { return size_; }
 
-    friend bool operator==(const NumberString& a, const NumberString& b)
+    friend bool operator==(const WrittenNumber& a, const WrittenNumber& b)
     {
         return a.view() == b.view();
     }
-    friend bool operator==(const NumberString& a, std::string_view b) { return a.view() == b; }
-    friend std::ostream& operator<<(std::ostream& out, const NumberString& s)
+    friend bool operator==(const WrittenNumber& a, std::string_view b) { return a.view() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const WrittenNumber& s)
     {
         return out << s.view();
     }
