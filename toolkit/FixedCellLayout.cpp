@@ -46,16 +46,16 @@ QLayoutItem* FixedCellLayout::takeAt(int index)
 QSize FixedCellLayout::sizeHint() const
 {
     const int width = static_cast<int>(std::lround(double(cell_.width) * kHintColumns));
-    return arrange(QRect(0, 0, width, 0), false);
+    return Arrange(QRect(0, 0, width, 0), false);
 }
 
 void FixedCellLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
-    arrange(rect, true);
+    Arrange(rect, true);
 }
 
-QSize FixedCellLayout::arrange(const QRect& rect, bool apply) const
+QSize FixedCellLayout::Arrange(const QRect& rect, bool apply) const
 {
     const int columns = CellColumns(float(rect.width()), cell_);
     QRect bounds;

@@ -29,7 +29,7 @@ public:
 
 private:
     // Places the items in rect when apply is set; returns the bounding size either way.
-    QSize arrange(const QRect& rect, bool apply) const;
+    QSize Arrange(const QRect& rect, bool apply) const;
 
     QList<QLayoutItem*> items_;
     CellSize cell_{80, 40};

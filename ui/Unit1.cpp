@@ -23,6 +23,8 @@ TForm1::TForm1(const Environment& environment, QWidget* parent)
 {
     calc::PresentAsWindow(metaObject()->className());
     ui.setupUi(this);
+    // The engine took a reference to texts_ before the controls existed; now that setupUi
+    // has made them, the same object is pointed at them, so that reference stays valid.
     texts_ = WidgetTexts(ui.Edit1, ui.Label1);
     calc::ApplyFontSizes(this);
     // The window itself holds the focus at first, so typed keys go to the calculator
@@ -43,7 +45,7 @@ template <class Handler> void TForm1::Guarded(Handler&& handler)
     calc::RunGuarded(report_, this, std::forward<Handler>(handler));
 }
 
-std::array<QPushButton*, 10> TForm1::DigitButtons() const
+std::array<QPushButton*, 10> TForm1::digitButtons() const
 {
     return {ui.Button1, ui.Button2, ui.Button3,  ui.Button5,  ui.Button6,
             ui.Button7, ui.Button9, ui.Button10, ui.Button11, ui.Button13};
@@ -51,7 +53,7 @@ std::array<QPushButton*, 10> TForm1::DigitButtons() const
 
 void TForm1::ConnectHandlers()
 {
-    for (QPushButton* button : DigitButtons())
+    for (QPushButton* button : digitButtons())
         connect(button, &QPushButton::clicked, this,
                 [this, button] { Guarded([this, button] { Button1Click(button); }); });
     const auto wire = [this](QPushButton* button, void (TForm1::*handler)()) {
@@ -111,7 +113,7 @@ bool TForm1::FormKeyDown(const QKeyEvent& key)
         button = ui.Button16;
     } else if (keyChar.size() == 1 && keyChar[0] >= QLatin1Char('0') &&
                keyChar[0] <= QLatin1Char('9')) {
-        for (QPushButton* digit : DigitButtons())
+        for (QPushButton* digit : digitButtons())
             if (digit->text() == keyChar) button = digit;
     }
     if (!button) return false;

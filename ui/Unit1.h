@@ -57,7 +57,7 @@ private:
     void LoadWindowPos();
     void SaveWindowPos();
 
-    std::array<QPushButton*, 10> DigitButtons() const;
+    std::array<QPushButton*, 10> digitButtons() const;
     void ConnectHandlers();
     // Re-aligns the controls to the window's current size now, then fits the buttons.
     void RelayoutAndResize();

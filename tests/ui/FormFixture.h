@@ -26,6 +26,18 @@ public:
     QStringList messages;
 };
 
+// A client size and the grid it must give. The layout and the captions are in logical
+// pixels, so every row holds at every device pixel ratio the suites run at.
+struct GridResizeCase {
+    QSize client;
+    QSize grid;
+    int caption;
+};
+// 600 - 57 = 543 -> items 100 x 135.75, captions 67.875 -> 68 px.
+// 201 - 57 = 144 -> items 36 high, captions 18 px.
+inline const GridResizeCase kGridResizeCases[] = {{{400, 600}, {400, 543}, 68},
+                                                  {{320, 201}, {320, 144}, 18}};
+
 class FormTest : public testing::Test
 {
 protected:
@@ -39,7 +51,7 @@ protected:
     }
     virtual std::string separator() const { return "."; }
 
-    QPushButton* button(int i) const
+    QPushButton* ButtonAt(int i) const
     {
         return form->findChild<QPushButton*>(QStringLiteral("Button%1").arg(i));
     }
@@ -48,25 +60,49 @@ protected:
     QWidget* grid() const { return form->findChild<QWidget*>(QStringLiteral("GridLayout1")); }
 
     // Keys through the window, so they take the focus route a real key press takes.
-    void type(const QString& keys)
+    void Type(const QString& keys)
     {
         for (QChar c : keys) QTest::keyClick(form->windowHandle(), c.toLatin1());
     }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(form->windowHandle(), key, modifiers);
     }
     // Buttons by caption, clicked with the mouse.
-    void click(const QString& captions)
+    void Click(const QString& captions)
     {
         for (QChar c : captions) {
             QPushButton* target = nullptr;
             for (int i = 1; i <= 16; ++i)
-                if (button(i)->text() == QString(c)) target = button(i);
+                if (ButtonAt(i)->text() == QString(c)) target = ButtonAt(i);
             ASSERT_NE(target, nullptr) << "no button " << QString(c).toStdString();
             QTest::mouseClick(target, Qt::LeftButton);
         }
     }
+    // Resizes the client area, then checks that the sixteen buttons split the grid into
+    // quarters and that their captions are half a button high.
+    void ExpectButtonsFillTheGrid(const GridResizeCase& c)
+    {
+        SCOPED_TRACE(c.client.height());
+        form->resize(c.client);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->size() == c.grid; }, 2000))
+            << grid()->width() << "x" << grid()->height();
+        const double itemWidth = c.grid.width() / 4.0;
+        const double itemHeight = c.grid.height() / 4.0;
+        for (int i = 1; i <= 16; ++i) {
+            const QRect g = ButtonAt(i)->geometry();
+            EXPECT_NEAR(g.width(), itemWidth, 1) << "Button" << i;
+            EXPECT_NEAR(g.height(), itemHeight, 1) << "Button" << i;
+            EXPECT_NEAR(g.x(), ((i - 1) % 4) * itemWidth, 0.5) << "Button" << i;
+            EXPECT_NEAR(g.y(), ((i - 1) / 4) * itemHeight, 0.5) << "Button" << i;
+            EXPECT_EQ(ButtonAt(i)->font().pixelSize(), c.caption) << "Button" << i;
+        }
+        EXPECT_EQ(ButtonAt(16)->geometry().bottomRight(),
+                  QPoint(c.grid.width() - 1, c.grid.height() - 1));
+        EXPECT_EQ(label()->font().pixelSize(), 16) << "the history font does not scale";
+        EXPECT_EQ(edit()->font().pixelSize(), 24) << "the display font does not scale";
+    }
+
     std::string display() const { return edit()->text().toStdString(); }
     std::string history() const { return label()->text().toStdString(); }
 

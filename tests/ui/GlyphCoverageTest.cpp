@@ -35,7 +35,7 @@ TEST_F(Glyphs, EveryShownCharacterHasAGlyph)
                        {QStringLiteral("浮動小数点数のオーバーフロー."), form->font()},
                        {QStringLiteral("1 × 2 ÷ 3 - 4 + 5 = 6E-7"), label()->font()},
                        {QStringLiteral("-0.123456789E15"), edit()->font()}};
-    for (int i = 1; i <= 16; ++i) shown.append({button(i)->text(), button(i)->font()});
+    for (int i = 1; i <= 16; ++i) shown.append({ButtonAt(i)->text(), ButtonAt(i)->font()});
     for (const Shown& s : shown) {
         SCOPED_TRACE(s.text.toStdString());
         EXPECT_EQ(MissingGlyphs(s.text, s.font), QString());

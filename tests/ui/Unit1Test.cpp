@@ -26,9 +26,9 @@ TEST_F(FormDesign, HasTheNamedControlsInGridOrder)
         grid()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(inGrid.size(), 16);
     for (int i = 1; i <= 16; ++i) {
-        EXPECT_EQ(inGrid[i - 1], button(i)) << "Button" << i << " in grid order";
-        EXPECT_EQ(button(i)->text(), captions[i - 1]);
-        EXPECT_EQ(button(i)->isDefault(), i == 15);
+        EXPECT_EQ(inGrid[i - 1], ButtonAt(i)) << "Button" << i << " in grid order";
+        EXPECT_EQ(ButtonAt(i)->text(), captions[i - 1]);
+        EXPECT_EQ(ButtonAt(i)->isDefault(), i == 15);
     }
     EXPECT_FALSE(edit()->isReadOnly());
     EXPECT_EQ(edit()->echoMode(), QLineEdit::Normal);
@@ -50,48 +50,48 @@ TEST_F(FormDesign, CreationFitsTheButtonsToTheDesignGrid)
 {
     // 240 - 57 = 183 high: items of 80 x 45.75, captions of 22.875 -> 23 px.
     EXPECT_EQ(grid()->size(), QSize(320, 183));
-    EXPECT_EQ(button(1)->geometry(), QRect(0, 0, 80, 46));
-    EXPECT_EQ(button(16)->geometry().bottomRight(), QPoint(319, 182));
-    EXPECT_EQ(button(7)->font().pixelSize(), 23);
+    EXPECT_EQ(ButtonAt(1)->geometry(), QRect(0, 0, 80, 46));
+    EXPECT_EQ(ButtonAt(16)->geometry().bottomRight(), QPoint(319, 182));
+    EXPECT_EQ(ButtonAt(7)->font().pixelSize(), 23);
 }
 
 using Clicks = FormTest;
 
 TEST_F(Clicks, DigitButtonsAppendTheirOwnCaption)
 {
-    click("7894561230");
+    Click("7894561230");
     EXPECT_EQ(display(), "7894561230");
 }
 
 TEST_F(Clicks, RunTheEngine)
 {
-    click("12＋3＝");
+    Click("12＋3＝");
     EXPECT_EQ(display(), "15");
     EXPECT_EQ(history(), "12 + 3 = 15");
-    click("×2＝");
+    Click("×2＝");
     EXPECT_EQ(history(), "15 × 2 = 30");
-    click("9÷0＝");
+    Click("9÷0＝");
     EXPECT_EQ(history(), "9 ÷ 0 = 0");
-    click("－5－1＝");
+    Click("－5－1＝");
     EXPECT_EQ(history(), "-5 - 1 = -6");
-    click(".5＋.");
+    Click(".5＋.");
     EXPECT_EQ(display(), ".");
 }
 
 TEST_F(Clicks, MoveTheFocusToTheButton)
 {
     edit()->setFocus();
-    click("5");
-    EXPECT_EQ(QApplication::focusWidget(), button(6));
-    type("+2");
-    press(Qt::Key_Return);
+    Click("5");
+    EXPECT_EQ(QApplication::focusWidget(), ButtonAt(6));
+    Type("+2");
+    Press(Qt::Key_Return);
     EXPECT_EQ(display(), "7");
 }
 
 TEST_F(Clicks, EntryHasNoLengthLimit)
 {
     edit()->setText(QString(40000, QLatin1Char('1')));
-    click("2");
+    Click("2");
     EXPECT_EQ(edit()->text().size(), 40001);
     EXPECT_TRUE(edit()->text().endsWith(QLatin1Char('2')));
 }
@@ -114,7 +114,7 @@ protected:
     {
         switch (where) {
         case Focus::Window: form->setFocus(); break;
-        case Focus::Button: button(6)->setFocus(); break;
+        case Focus::Button: ButtonAt(6)->setFocus(); break;
         case Focus::Display: edit()->setFocus(); break;
         }
     }
@@ -126,9 +126,9 @@ TEST_P(Keys, ReachTheRightPlace)
     focus(c.focus);
     for (const char* k = c.keys; *k; ++k) {
         if (*k == '\n')
-            press(Qt::Key_Return);
+            Press(Qt::Key_Return);
         else
-            type(QString(QLatin1Char(*k)));
+            Type(QString(QLatin1Char(*k)));
     }
     EXPECT_EQ(display(), c.display);
     EXPECT_EQ(history(), c.history);
@@ -154,59 +154,59 @@ using KeyRoutes = FormTest;
 
 TEST_F(KeyRoutes, EnterInTheDisplayFinishesTheCalculation)
 {
-    type("1+2");
+    Type("1+2");
     edit()->setFocus();
-    press(Qt::Key_Return);
+    Press(Qt::Key_Return);
     EXPECT_EQ(display(), "3");
     EXPECT_EQ(history(), "1 + 2 = 3");
 }
 
 TEST_F(KeyRoutes, KeypadEnterIsEquals)
 {
-    type("4+4");
-    press(Qt::Key_Enter, Qt::KeypadModifier);
+    Type("4+4");
+    Press(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(display(), "8");
 }
 
 TEST_F(KeyRoutes, KeypadKeysActAsTheMainKeys)
 {
     // The keypad's decimal key types "," in some layouts; it is the point all the same.
-    press(Qt::Key_1, Qt::KeypadModifier);
-    press(Qt::Key_Comma, Qt::KeypadModifier);
-    press(Qt::Key_5, Qt::KeypadModifier);
-    press(Qt::Key_Plus, Qt::KeypadModifier);
-    press(Qt::Key_Period, Qt::KeypadModifier);
-    press(Qt::Key_5, Qt::KeypadModifier);
-    press(Qt::Key_Enter, Qt::KeypadModifier);
+    Press(Qt::Key_1, Qt::KeypadModifier);
+    Press(Qt::Key_Comma, Qt::KeypadModifier);
+    Press(Qt::Key_5, Qt::KeypadModifier);
+    Press(Qt::Key_Plus, Qt::KeypadModifier);
+    Press(Qt::Key_Period, Qt::KeypadModifier);
+    Press(Qt::Key_5, Qt::KeypadModifier);
+    Press(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(display(), "2");
     EXPECT_EQ(history(), "1.5 + 0.5 = 2");
-    press(Qt::Key_Comma);
+    Press(Qt::Key_Comma);
     EXPECT_EQ(display(), "2") << "the main comma key still means nothing";
 }
 
 TEST_F(KeyRoutes, KeypadDecimalInTheDisplayTypesItsCharacter)
 {
     edit()->setFocus();
-    type("1");
-    press(Qt::Key_Comma, Qt::KeypadModifier);
-    type("5");
+    Type("1");
+    Press(Qt::Key_Comma, Qt::KeypadModifier);
+    Type("5");
     EXPECT_EQ(display(), "1,5");
 }
 
 TEST_F(KeyRoutes, TabMovesTheFocus)
 {
     form->setFocus();
-    press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), edit());
-    press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), button(1));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ButtonAt(1));
     EXPECT_EQ(display(), "");
 }
 
 TEST_F(KeyRoutes, SpaceClicksTheFocusedButton)
 {
-    button(9)->setFocus();
-    press(Qt::Key_Space);
+    ButtonAt(9)->setFocus();
+    Press(Qt::Key_Space);
     EXPECT_EQ(display(), "1");
 }
 
@@ -214,53 +214,27 @@ using Resizing = FormTest;
 
 TEST_F(Resizing, ButtonsFillTheGridAndCaptionsFollowTheirHeight)
 {
-    struct Case {
-        QSize client;
-        QSize gridSize;
-        int caption;
-    };
-    // 600 - 57 = 543 -> items 100 x 135.75, captions 67.875 -> 68 px.
-    // 201 - 57 = 144 -> items 36 high, captions 18 px.
-    for (const Case& c : {Case{{400, 600}, {400, 543}, 68}, Case{{320, 201}, {320, 144}, 18}}) {
-        SCOPED_TRACE(c.client.height());
-        form->resize(c.client);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return grid()->size() == c.gridSize; }, 2000))
-            << grid()->width() << "x" << grid()->height();
-        const double itemWidth = c.gridSize.width() / 4.0;
-        const double itemHeight = c.gridSize.height() / 4.0;
-        for (int i = 1; i <= 16; ++i) {
-            const QRect g = button(i)->geometry();
-            EXPECT_NEAR(g.width(), itemWidth, 1) << "Button" << i;
-            EXPECT_NEAR(g.height(), itemHeight, 1) << "Button" << i;
-            EXPECT_NEAR(g.x(), ((i - 1) % 4) * itemWidth, 0.5) << "Button" << i;
-            EXPECT_NEAR(g.y(), ((i - 1) / 4) * itemHeight, 0.5) << "Button" << i;
-            EXPECT_EQ(button(i)->font().pixelSize(), c.caption) << "Button" << i;
-        }
-        EXPECT_EQ(button(16)->geometry().bottomRight(),
-                  QPoint(c.gridSize.width() - 1, c.gridSize.height() - 1));
-        EXPECT_EQ(label()->font().pixelSize(), 16) << "the history font does not scale";
-        EXPECT_EQ(edit()->font().pixelSize(), 24) << "the display font does not scale";
-    }
+    for (const GridResizeCase& c : kGridResizeCases) ExpectButtonsFillTheGrid(c);
 }
 
 using ErrorReporting = FormTest;
 
 TEST_F(ErrorReporting, OverflowIsReportedAndTheWindowCarriesOn)
 {
-    click("1");
+    Click("1");
     edit()->setText(QStringLiteral("1e200"));
-    click("×1");
+    Click("×1");
     edit()->setText(QStringLiteral("1e200"));
-    click("＝");
+    Click("＝");
     ASSERT_EQ(report.messages, QStringList{QStringLiteral("浮動小数点数のオーバーフロー")});
     EXPECT_EQ(report.titles, QStringList{QStringLiteral("電卓")});
     EXPECT_EQ(history(), "1E200 × 1E200 = ");
     EXPECT_EQ(display(), "1e200");
-    click("＝");
+    Click("＝");
     EXPECT_EQ(report.messages.size(), 2) << "the same key fails the same way";
-    click("2");
+    Click("2");
     EXPECT_EQ(display(), "1e2002") << "the engine goes on with the state it was left in";
-    type("+");
+    Type("+");
     EXPECT_EQ(report.messages.size(), 3) << "the typed + also fails: 1e2002 is beyond the range";
 }
 
@@ -301,7 +275,7 @@ using Accessibility = FormTest;
 
 TEST_F(Accessibility, ControlsHaveNamesAndTextsCanBeRead)
 {
-    click("1＋2＝");
+    Click("1＋2＝");
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->role(), QAccessible::Window);
@@ -317,12 +291,12 @@ TEST_F(Accessibility, ControlsHaveNamesAndTextsCanBeRead)
     EXPECT_EQ(history->text(QAccessible::Name), QStringLiteral("1 + 2 = 3"));
     EXPECT_FALSE(history->text(QAccessible::Description).isEmpty());
     for (int i = 1; i <= 16; ++i) {
-        QAccessibleInterface* b = QAccessible::queryAccessibleInterface(button(i));
+        QAccessibleInterface* b = QAccessible::queryAccessibleInterface(ButtonAt(i));
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->role(), QAccessible::Button);
         EXPECT_FALSE(b->text(QAccessible::Name).isEmpty()) << "Button" << i;
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(button(12))->text(QAccessible::Name),
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ButtonAt(12))->text(QAccessible::Name),
               QStringLiteral("引く"));
 }
 

@@ -83,20 +83,8 @@ TEST_F(HiDpi, WindowRunsAtTwiceTheDensity)
 
 TEST_F(HiDpi, LayoutAndCaptionsStayInLogicalPixels)
 {
-    EXPECT_EQ(form->size(), QSize(400, 600));
-    // 543 / 4 = 135.75 per row; captions are half of that: 67.875 -> 68.
-    const double itemWidth = 400 / 4.0;
-    const double itemHeight = 543 / 4.0;
-    for (int i = 1; i <= 16; ++i) {
-        SCOPED_TRACE(i);
-        const QRect g = button(i)->geometry();
-        EXPECT_NEAR(g.width(), itemWidth, 1);
-        EXPECT_NEAR(g.height(), itemHeight, 1);
-        EXPECT_NEAR(g.x(), ((i - 1) % 4) * itemWidth, 0.5);
-        EXPECT_NEAR(g.y(), ((i - 1) / 4) * itemHeight, 0.5);
-        EXPECT_EQ(button(i)->font().pixelSize(), 68);
-    }
-    EXPECT_EQ(button(16)->geometry().bottomRight(), QPoint(399, 542));
+    for (const GridResizeCase& c : kGridResizeCases) ExpectButtonsFillTheGrid(c);
+    EXPECT_EQ(form->size(), kGridResizeCases[std::size(kGridResizeCases) - 1].client);
 }
 
 TEST_F(HiDpi, GridIsPaintedAtDevicePixels)
@@ -107,7 +95,7 @@ TEST_F(HiDpi, GridIsPaintedAtDevicePixels)
     const QImage image = shot.toImage();
 
     // The "8" key: its ink is the font's ink box at twice the size, centred in the key.
-    QPushButton* eight = button(2);
+    QPushButton* eight = ButtonAt(2);
     ASSERT_EQ(eight->text(), QStringLiteral("8"));
     const QRect key(eight->geometry().topLeft() * kRatio, eight->size() * kRatio);
     const QRect inner = key.adjusted(8, 8, -8, -8); // clear of the frame
