@@ -7,10 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
 runs=10
-calculator="$build/app/calculator"
-floor="$build/bench/startup/floor_window"
 probe="$build/bench/startup/startup_probe"
-placement="$build/app/calculator.ini"
 
 die() { echo "startup.sh: $*" >&2; exit 1; }
 
@@ -31,11 +28,18 @@ cleanup() {
     [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
-    rm -f "$placement"
     return 0
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
+
+# The programs run from copies, so the placement file they write on closing is a scratch
+# one and never the user's own build/app/calculator.ini.
+mkdir "$work/bin"
+cp "$build/app/calculator" "$build/bench/startup/floor_window" "$work/bin/"
+calculator="$work/bin/calculator"
+floor="$work/bin/floor_window"
+placement="$work/bin/calculator.ini"
 
 # Polls a command until it succeeds, for at most about five seconds.
 wait_until() {
