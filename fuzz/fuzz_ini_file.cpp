@@ -207,8 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteBytes(path, old);
     try {
         calc::TIniFile ini(path);
-        FUZZ_EXPECT(ini.Text() == old,
-                    "TIniFile read " + Escaped(ini.Text()) + " from " + Escaped(old));
+        FUZZ_EXPECT(ini.text() == old,
+                    "TIniFile read " + Escaped(ini.text()) + " from " + Escaped(old));
         for (std::size_t k = 0; k < kKeys.size(); ++k)
             ini.WriteInteger("Form", kKeys[k], numbers[k]);
     } catch (const std::exception& e) {

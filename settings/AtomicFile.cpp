@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "IniWriteError.h"
+#include "TemporaryFiles.h"
 
 #include <atomic>
 #include <cerrno>
@@ -95,11 +96,11 @@ public:
     TempFile(const std::string& target, mode_t createMode)
     {
         static std::atomic<unsigned> counter{0};
-        const std::string stem = FolderOf(target) + "/." + NameOf(target) + ".tmp-";
+        const std::string folder = FolderOf(target) + "/";
         for (int attempt = 0; attempt < 100; ++attempt) {
             const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-            path_ = stem + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
-                    std::to_string(tick % 1000000);
+            path_ = folder + TemporaryName(NameOf(target), getpid(), counter++,
+                                           static_cast<long>(tick % 1000000));
             fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                        createMode);
             if (fd_ >= 0) return;
@@ -191,6 +192,7 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes, cons
     Notify(hook, ReplaceStep::BeforeRename);
     temp.RenameTo(target);
     SyncFolder(FolderOf(target));
+    RemoveStaleTemporaries(FolderOf(target), NameOf(target));
 }
 
 } // namespace calc

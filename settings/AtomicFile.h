@@ -21,7 +21,9 @@ using ReplaceHook = std::function<void(ReplaceStep)>;
 // is followed, so the link stays. An existing target keeps its permission bits and, when
 // allowed, its owner. Throws IniWriteError, writing nothing, when the target is read-only
 // (no write bit set, or access() refuses), not a regular file, or its folder is unusable.
-// Whatever is thrown, including from the hook, no temporary file remains.
+// Whatever is thrown, including from the hook, no temporary file remains. After a
+// successful replacement, temporaries of the target that a killed save left more than ten
+// minutes ago are removed.
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes,
                            const ReplaceHook& hook = {});
 

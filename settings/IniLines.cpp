@@ -6,6 +6,14 @@ namespace
 {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kEndOfFileMark = '\x1A';
+
+// The line ending that starts at a "\r" or "\n".
+std::string_view LineEndingAt(std::string_view text, std::size_t at)
+{
+    if (text[at] == '\n') return "\n";
+    return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
+}
 
 bool IsSpace(char c)
 {
@@ -38,10 +46,12 @@ void Classify(std::string_view text, IniLine& line)
         return;
     }
     if (lead == '[') {
-        if (last - first >= 2 && text[last - 1] == ']') {
+        // The name runs to the last ']'; what follows it is neither name nor error.
+        const std::size_t close = text.substr(0, last).rfind(']');
+        if (close != std::string_view::npos && close > first) {
             line.kind = IniLineKind::Section;
-            line.nameBegin = SkipSpaces(text, first + 1, last - 1);
-            line.nameEnd = TrimSpacesBack(text, line.nameBegin, last - 1);
+            line.nameBegin = SkipSpaces(text, first + 1, close);
+            line.nameEnd = TrimSpacesBack(text, line.nameBegin, close);
         } else {
             line.kind = IniLineKind::Other;
         }
@@ -74,23 +84,25 @@ IniDocument ParseIni(std::string_view text)
         document.hasByteOrderMark = true;
         position = kByteOrderMark.size();
     }
-    const std::size_t firstNewline = text.find('\n', position);
-    if (firstNewline != std::string_view::npos && firstNewline > position &&
-        text[firstNewline - 1] == '\r') {
-        document.lineEnding = "\r\n";
+    document.contentEnd =
+        text.ends_with(kEndOfFileMark) && text.size() > position ? text.size() - 1 : text.size();
+    const std::string_view content = text.substr(0, document.contentEnd);
+    const std::size_t firstBreak = content.find_first_of("\r\n", position);
+    if (firstBreak != std::string_view::npos) {
+        document.lineEnding = LineEndingAt(content, firstBreak);
     }
 
-    while (position < text.size()) {
+    while (position < content.size()) {
         IniLine line;
         line.begin = position;
-        const std::size_t newline = text.find('\n', position);
-        if (newline == std::string_view::npos) {
-            line.end = text.back() == '\r' ? text.size() - 1 : text.size();
-            line.next = text.size();
+        const std::size_t lineBreak = content.find_first_of("\r\n", position);
+        if (lineBreak == std::string_view::npos) {
+            line.end = content.size();
+            line.next = content.size();
             line.hasLineEnding = false;
         } else {
-            line.end = newline > position && text[newline - 1] == '\r' ? newline - 1 : newline;
-            line.next = newline + 1;
+            line.end = lineBreak;
+            line.next = lineBreak + LineEndingAt(content, lineBreak).size();
         }
         Classify(text, line);
         document.lines.push_back(line);

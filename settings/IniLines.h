@@ -1,5 +1,5 @@
 #pragma once
-// Splits profile-file bytes into classified lines with byte offsets; never edits or allocates
+// Splits profile-file text into classified lines with byte offsets; never edits or allocates
 // copies of the text, so the caller can rewrite one range and keep every other byte.
 #include <cstddef>
 #include <string_view>
@@ -11,7 +11,7 @@ namespace calc
 enum class IniLineKind {
     Blank,   // only spaces and tabs
     Comment, // first non-space byte is ';' or '#'
-    Section, // "[name]", spaces allowed around the brackets and the name
+    Section, // first non-space byte is '[' and a ']' follows on the line
     Key,     // "key=value" with a non-empty key
     Other,   // anything else, kept as it is
 };
@@ -22,8 +22,8 @@ struct IniLine {
     std::size_t begin = 0;     // first byte, after the byte-order mark on the first line
     std::size_t end = 0;       // one past the last content byte, before the line ending
     std::size_t next = 0;      // first byte of the next line
-    bool hasLineEnding = true; // false for a last line that stops without "\n"
-    // Section or key name without its surrounding spaces.
+    bool hasLineEnding = true; // false for a last line that stops without one
+    // Section name (between the '[' and the last ']') or key name, without surrounding spaces.
     std::size_t nameBegin = 0;
     std::size_t nameEnd = 0;
     // Key value without the spaces after "=" and at the end of the line.
@@ -33,13 +33,15 @@ struct IniLine {
 
 struct IniDocument {
     bool hasByteOrderMark = false;
-    // The ending new lines get: "\r\n" when the first line ending is CRLF, else "\n".
+    // The ending new lines get: the text's first line ending, "\n" when it has none.
     std::string_view lineEnding = "\n";
+    // Where the lines stop: before a final end-of-file mark (0x1A), else the text's size.
+    std::size_t contentEnd = 0;
     std::vector<IniLine> lines;
 };
 
-// A line ends at "\n" or "\r\n". A lone "\r" is content, except as the very last byte, where it
-// is the unfinished half of a CRLF. Any bytes are accepted.
+// A line ends at "\n", "\r\n" or a lone "\r". A last byte 0x1A is the end-of-file mark, not
+// part of any line. Any bytes are accepted.
 IniDocument ParseIni(std::string_view text);
 
 } // namespace calc

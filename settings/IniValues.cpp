@@ -101,6 +101,15 @@ std::optional<std::string_view> FindIniValue(std::string_view text, std::string_
     return text.substr(line.valueBegin, line.valueEnd - line.valueBegin);
 }
 
+std::string_view UnquoteIniValue(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value)
 {
@@ -116,11 +125,11 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
         return result;
     }
 
-    // A file that ends without a line ending keeps doing so: the break goes before the new
-    // text. After a stray "\r" only "\n" is added, which completes it instead of making it
-    // part of the line.
+    // A last line without a line ending stays so: the break goes before the new text.
     const bool endsOpen = !document.lines.empty() && !document.lines.back().hasLineEnding;
-    const std::string openingBreak = text.ends_with('\r') ? "\n" : std::string(eol);
+    const auto insertLines = [&](std::size_t at, bool afterOpenLine, const std::string& lines) {
+        result.insert(at, afterOpenLine ? std::string(eol) + lines : lines + std::string(eol));
+    };
 
     if (found.header) {
         std::size_t anchor = *found.header;
@@ -129,23 +138,12 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
             if (kind != IniLineKind::Blank && kind != IniLineKind::Comment) anchor = i;
         }
         const IniLine& after = document.lines[anchor];
-        if (after.hasLineEnding) {
-            result.insert(after.next, KeyLine(key, value) + std::string(eol));
-        } else {
-            result.insert(after.next, openingBreak + KeyLine(key, value));
-        }
+        insertLines(after.next, !after.hasLineEnding, KeyLine(key, value));
         return result;
     }
-
-    const std::string block =
-        "[" + std::string(section) + "]" + std::string(eol) + KeyLine(key, value);
-    if (endsOpen) {
-        result += openingBreak;
-        result += block;
-    } else {
-        result += block;
-        result += eol;
-    }
+    // New lines go before an end-of-file mark, which stays the last byte.
+    insertLines(document.contentEnd, endsOpen,
+                "[" + std::string(section) + "]" + std::string(eol) + KeyLine(key, value));
     return result;
 }
 

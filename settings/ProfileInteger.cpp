@@ -39,17 +39,17 @@ std::optional<int> ParseProfileInteger(std::string_view text)
     if (text.empty()) return std::nullopt;
 
     // One past the largest magnitude any int can take, so the loop stops long before overflow.
-    constexpr std::uint64_t limit = std::uint64_t{1} << 31;
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 31;
     std::uint64_t magnitude = 0;
     for (char c : text) {
         const int digit = DigitValue(c, base);
         if (digit < 0) return std::nullopt;
         magnitude =
             magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit);
-        if (magnitude > limit) return std::nullopt;
+        if (magnitude > kLimit) return std::nullopt;
     }
     if (negative) return static_cast<int>(-static_cast<std::int64_t>(magnitude));
-    if (magnitude == limit) return std::nullopt;
+    if (magnitude == kLimit) return std::nullopt;
     return static_cast<int>(magnitude);
 }
 

@@ -6,6 +6,7 @@
 #include "ProfileInteger.h"
 
 #include <cerrno>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -53,7 +54,24 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes)
 
 TIniFile::TIniFile(std::string path) : path_(std::move(path))
 {
-    unreadable_ = ReadWholeFile(path_, text_) == ReadResult::Unreadable;
+    std::string bytes;
+    unreadable_ = ReadWholeFile(path_, bytes) == ReadResult::Unreadable;
+    auto decoded = DecodeProfileBytes(bytes);
+    if (!decoded) {
+        unreadable_ = true;
+        return;
+    }
+    encoding_ = decoded->encoding;
+    text_ = std::move(decoded->text);
+}
+
+TIniFile::~TIniFile()
+{
+    try {
+        UpdateFile();
+    } catch (...) {
+        // Whoever needs to know of a failure calls UpdateFile first.
+    }
 }
 
 std::optional<std::string> TIniFile::ReadString(std::string_view section,
@@ -61,7 +79,7 @@ std::optional<std::string> TIniFile::ReadString(std::string_view section,
 {
     const auto value = FindIniValue(text_, section, key);
     if (!value) return std::nullopt;
-    return std::string(*value);
+    return std::string(UnquoteIniValue(*value));
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key,
@@ -74,20 +92,29 @@ int TIniFile::ReadInteger(std::string_view section, std::string_view key, int de
 {
     const auto value = FindIniValue(text_, section, key);
     if (!value) return defaultValue;
-    return ParseProfileInteger(*value).value_or(defaultValue);
+    return ParseProfileInteger(UnquoteIniValue(*value)).value_or(defaultValue);
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     if (unreadable_) throw IniWriteError("will not overwrite the unreadable file " + path_);
+    if (!CanEncode(encoding_, value)) throw std::invalid_argument("profile value not in UTF-8");
     std::string updated = SetIniValue(text_, section, key, value);
-    ReplaceFileAtomically(path_, updated);
+    if (updated == text_) return;
     text_ = std::move(updated);
+    unsaved_ = true;
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value)
 {
     WriteString(section, key, std::to_string(value));
+}
+
+void TIniFile::UpdateFile()
+{
+    if (!unsaved_) return;
+    ReplaceFileAtomically(path_, EncodeProfileBytes(encoding_, text_));
+    unsaved_ = false;
 }
 
 } // namespace calc

@@ -27,6 +27,9 @@ TEST(IniLinesTest, ClassifiesLinesAndTrimsNamesAndValues)
                                   "\t\n"
                                   "  Left Key  =  a = b  \n"
                                   "=no key\n"
+                                  "[Form] ; saved by hand\n"
+                                  "[Form]x\n"
+                                  "[a]b]\n"
                                   "[broken\n"
                                   "plain words\n"
                                   "Empty=\n"
@@ -43,6 +46,9 @@ TEST(IniLinesTest, ClassifiesLinesAndTrimsNamesAndValues)
         {IniLineKind::Blank, "", ""},
         {IniLineKind::Key, "Left Key", "a = b"},
         {IniLineKind::Other, "", ""},
+        {IniLineKind::Section, "Form", ""},
+        {IniLineKind::Section, "Form", ""},
+        {IniLineKind::Section, "a]b", ""}, // up to the last ']'
         {IniLineKind::Other, "", ""},
         {IniLineKind::Other, "", ""},
         {IniLineKind::Key, "Empty", ""},
@@ -63,7 +69,7 @@ TEST(IniLinesTest, ClassifiesLinesAndTrimsNamesAndValues)
     }
 }
 
-TEST(IniLinesTest, FindsByteOrderMarkAndLineEndings)
+TEST(IniLinesTest, FindsByteOrderMarkLineEndingsAndEndOfFileMark)
 {
     struct Case {
         std::string_view text;
@@ -71,29 +77,35 @@ TEST(IniLinesTest, FindsByteOrderMarkAndLineEndings)
         std::string_view ending;
         std::vector<std::string_view> contents;
         bool lastEnded;
+        std::size_t contentEnd;
     };
     const Case cases[] = {
-        {"a\nb\n", false, "\n", {"a", "b"}, true},
-        {"a\r\nb", false, "\r\n", {"a", "b"}, false},
-        {"a\nb\r\n", false, "\n", {"a", "b"}, true}, // the first ending decides
-        {"\xEF\xBB\xBF[Form]\r\n", true, "\r\n", {"[Form]"}, true},
-        {"\xEF\xBB\xBF", true, "\n", {}, true},
-        {"a\rb\n", false, "\n", {"a\rb"}, true}, // a lone CR is content
-        {"a\r", false, "\n", {"a"}, false},      // except as the unfinished CRLF at the end
-        {"\n\n", false, "\n", {"", ""}, true},
-        {"", false, "\n", {}, true},
+        {"a\nb\n", false, "\n", {"a", "b"}, true, 4},
+        {"a\r\nb", false, "\r\n", {"a", "b"}, false, 4},
+        {"a\nb\r\n", false, "\n", {"a", "b"}, true, 5}, // the first ending decides
+        {"a\rb\r", false, "\r", {"a", "b"}, true, 4},   // a lone CR ends a line
+        {"a\r\r\nb", false, "\r", {"a", "", "b"}, false, 5},
+        {"\xEF\xBB\xBF[Form]\r\n", true, "\r\n", {"[Form]"}, true, 11},
+        {"\xEF\xBB\xBF", true, "\n", {}, true, 3},
+        {"a\r\n\x1A", false, "\r\n", {"a"}, true, 3}, // the mark is no line
+        {"a\x1A", false, "\n", {"a"}, false, 1},
+        {"\x1A\x1A", false, "\n", {"\x1A"}, false, 1}, // only the last byte is the mark
+        {"\n\n", false, "\n", {"", ""}, true, 2},
+        {"", false, "\n", {}, true, 0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
         const IniDocument document = ParseIni(c.text);
-        EXPECT_EQ(document.hasByteOrderMark, c.bom) << c.text;
-        EXPECT_EQ(document.lineEnding, c.ending) << c.text;
+        EXPECT_EQ(document.hasByteOrderMark, c.bom);
+        EXPECT_EQ(document.lineEnding, c.ending);
+        EXPECT_EQ(document.contentEnd, c.contentEnd);
         std::vector<std::string_view> contents;
         for (const IniLine& line : document.lines) {
             contents.push_back(Slice(c.text, line.begin, line.end));
         }
-        EXPECT_EQ(contents, c.contents) << c.text;
+        EXPECT_EQ(contents, c.contents);
         if (!document.lines.empty()) {
-            EXPECT_EQ(document.lines.back().hasLineEnding, c.lastEnded) << c.text;
+            EXPECT_EQ(document.lines.back().hasLineEnding, c.lastEnded);
         }
     }
 }
@@ -122,7 +134,9 @@ TEST(IniLinesTest, LinesTileAnyBytesWithRangesInsideTheirLine)
             }
             position = line.next;
         }
-        ASSERT_EQ(position, text.size());
+        ASSERT_EQ(position, document.contentEnd);
+        ASSERT_TRUE(position == text.size() ||
+                    (position + 1 == text.size() && text.back() == '\x1A'));
     }
 }
 

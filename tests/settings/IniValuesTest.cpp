@@ -28,7 +28,7 @@ TEST(IniValuesTest, FindsFirstMatchingSectionAndKeyIgnoringAsciiCase)
                                   "Eq=a=b\n"
                                   "[Form]\n"
                                   "W=7\n"
-                                  "[Other]\n"
+                                  "[Other] ; after the name\n"
                                   "x=1\n";
     struct Case {
         std::string_view section;
@@ -53,6 +53,22 @@ TEST(IniValuesTest, FindsFirstMatchingSectionAndKeyIgnoringAsciiCase)
     EXPECT_EQ(FindIniValue("\xEF\xBB\xBF[Form]\nX=5", "Form", "X"), "5");
     EXPECT_EQ(FindIniValue("[Form]\nX=5\r", "Form", "X"), "5");
     EXPECT_EQ(FindIniValue("[\xC3\x84]\nX=\x00\xff"s, "\xC3\x84", "X"), "\x00\xff"s);
+}
+
+TEST(IniValuesTest, UnquotingRemovesOnePairOfMatchingQuotes)
+{
+    struct Case {
+        std::string_view value;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"\"400\"", "400"}, {"'400'", "400"}, {"\"\"", ""},   {"\"'4'\"", "'4'"},
+        {"\"4'", "\"4'"},   {"\"", "\""},     {"4\"", "4\""}, {"\"a\" \"b\"", "a\" \"b"},
+        {"400", "400"},     {"", ""},         {"''''", "''"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UnquoteIniValue(c.value), c.expected) << c.value;
+    }
 }
 
 // Writes the window placement the way the program saves it.
@@ -108,8 +124,16 @@ TEST(IniValuesTest, WritingPlacementKeepsEveryOtherByte)
          "[Form]\r\nX=100\r\nY=200\r\nW=300\r\nH=400\r\n\r\n; end\r\n"},
         {"bare header as the last line", "[Other]\nA=1\n\n[Form]",
          "[Other]\nA=1\n\n[Form]\nX=100\nY=200\nW=300\nH=400"},
-        {"unfinished CRLF at the end", "[Form]\r\nX=1\r",
-         "[Form]\r\nX=100\r\nY=200\r\nW=300\r\nH=400"},
+        {"a lone CR at the end ends the line; added lines take the first ending", "[Form]\r\nX=1\r",
+         "[Form]\r\nX=100\rY=200\r\nW=300\r\nH=400\r\n"},
+        {"header with trailing text is the section", "[Form] ; saved by hand\nX=1\n",
+         "[Form] ; saved by hand\nX=100\nY=200\nW=300\nH=400\n"},
+        {"quoted values are replaced whole, without quotes", "[Form]\nX=\"1\"\nW='5'\n",
+         "[Form]\nX=100\nW=300\nY=200\nH=400\n"},
+        {"lone CR line endings", "[Other]\rA=1",
+         "[Other]\rA=1\r[Form]\rX=100\rY=200\rW=300\rH=400"},
+        {"end-of-file mark stays the last byte", "[Other]\nA=1\x1A",
+         "[Other]\nA=1\n[Form]\nX=100\nY=200\nW=300\nH=400\x1A"},
         {"keys before any section are not the section's", "X=1\n[Other]\n",
          "X=1\n[Other]\n[Form]\nX=100\nY=200\nW=300\nH=400\n"},
         {"binary bytes elsewhere", "[Bin]\nK=\x00\xff\xfe\n\x00\n[Form]\nX=\x01\n"s,

@@ -8,7 +8,7 @@
 
 inline std::string RandomIniBytes(std::mt19937& random)
 {
-    static constexpr std::array<std::string_view, 22> pieces = {
+    static constexpr std::array<std::string_view, 26> kPieces = {
         "[",
         "]",
         "=",
@@ -31,16 +31,20 @@ inline std::string RandomIniBytes(std::mt19937& random)
         "Z",
         "12",
         "[Form]\n",
+        "] ;",
+        "\"",
+        "'",
+        "\x1A",
     };
     std::uniform_int_distribution<std::size_t> length(0, 40);
-    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, kPieces.size() - 1);
     std::uniform_int_distribution<int> byte(0, 255);
     std::string text;
     for (std::size_t n = length(random); n > 0; --n) {
         if (pick(random) == 0) {
             text += static_cast<char>(byte(random));
         } else {
-            text += pieces[pick(random)];
+            text += kPieces[pick(random)];
         }
     }
     return text;

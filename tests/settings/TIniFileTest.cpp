@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -20,6 +22,27 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// UTF-16 bytes with their byte-order mark.
+std::string Utf16(std::u16string_view text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat info {
+    };
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 class TIniFileTest : public testing::Test
 {
@@ -36,14 +59,16 @@ protected:
     }
 };
 
-TEST_F(TIniFileTest, MissingFileIsCreatedAndReadsBack)
+TEST_F(TIniFileTest, MissingFileIsCreatedOnUpdateAndReadsBack)
 {
     TIniFile ini(path);
     EXPECT_EQ(ini.ReadInteger("Form", "X", -1), -1);
     SavePlacement(ini);
     const std::string expected = "[Form]\nX=10\nY=-20\nW=300\nH=2147483647\n";
+    EXPECT_EQ(ini.text(), expected);
+    EXPECT_FALSE(fs::exists(path)) << "writes stay in memory until the update";
+    ini.UpdateFile();
     EXPECT_EQ(ReadBytes(path), expected);
-    EXPECT_EQ(ini.Text(), expected);
 
     const TIniFile again(path);
     EXPECT_EQ(again.ReadInteger("Form", "X", 0), 10);
@@ -51,20 +76,119 @@ TEST_F(TIniFileTest, MissingFileIsCreatedAndReadsBack)
     EXPECT_EQ(again.ReadInteger("Form", "H", 0), 2147483647);
 }
 
-TEST_F(TIniFileTest, ReadsValuesWithoutSurroundingSpaces)
+// Four writes are one replacement: the file keeps its old inode until the object saves, once.
+TEST_F(TIniFileTest, ReleaseSavesAllWritesInOneReplacement)
 {
-    WriteBytes(path, "[Form]\r\nX = 12  \r\nY=\t$1F\r\nW=12abc\r\nH=\r\nName =  a b \r\n");
+    WriteBytes(path, "[Form]\nX=1\nY=2\nW=3\nH=4\n");
+    const ino_t before = InodeOf(path);
+    {
+        TIniFile ini(path);
+        SavePlacement(ini);
+        EXPECT_EQ(InodeOf(path), before);
+        EXPECT_EQ(ReadBytes(path), "[Form]\nX=1\nY=2\nW=3\nH=4\n");
+    }
+    EXPECT_NE(InodeOf(path), before);
+    EXPECT_EQ(ReadBytes(path), "[Form]\nX=10\nY=-20\nW=300\nH=2147483647\n");
+
+    const ino_t saved = InodeOf(path);
+    {
+        TIniFile ini(path);
+        SavePlacement(ini); // the same values: nothing to save
+        ini.UpdateFile();
+    }
+    EXPECT_EQ(InodeOf(path), saved);
+    EXPECT_EQ(FolderListing(folder.path()), std::vector<std::string>{"calc.ini"});
+}
+
+TEST_F(TIniFileTest, ReadsValuesWithoutSurroundingSpacesOrQuotes)
+{
+    WriteBytes(path, "[Form]\r\nX = 12  \r\nY=\t$1F\r\nW=12abc\r\nH=\r\nName =  a b \r\n"
+                     "Q=\" a b \"\r\nR='0x10'\r\nS=\"12'\r\nT=\"\"\r\n");
     const TIniFile ini(path);
     EXPECT_EQ(ini.ReadInteger("Form", "X", -1), 12);
     EXPECT_EQ(ini.ReadInteger("Form", "Y", -1), 31);
     EXPECT_EQ(ini.ReadInteger("Form", "W", -1), -1);
     EXPECT_EQ(ini.ReadInteger("Form", "H", -1), -1);
     EXPECT_EQ(ini.ReadInteger("Form", "Gone", -1), -1);
+    EXPECT_EQ(ini.ReadInteger("Form", "R", -1), 16);
+    EXPECT_EQ(ini.ReadInteger("Form", "S", -1), -1) << "quotes that do not match stay";
+    EXPECT_EQ(ini.ReadInteger("Form", "T", -1), -1);
     EXPECT_EQ(ini.ReadString("Form", "Name"), "a b");
+    EXPECT_EQ(ini.ReadString("Form", "Q"), " a b ");
+    EXPECT_EQ(ini.ReadString("Form", "S"), "\"12'");
     EXPECT_EQ(ini.ReadString("Form", "H"), "");
     EXPECT_EQ(ini.ReadString("Form", "Gone"), std::nullopt);
     EXPECT_EQ(ini.ReadString("Form", "Gone", "fallback"), "fallback");
     EXPECT_EQ(ini.ReadString("Form", "Name", "fallback"), "a b");
+}
+
+// Files as people have them, bytes in; the values they hold and the bytes a save leaves out.
+TEST_F(TIniFileTest, HandWrittenFormsReadTheirValuesAndKeepEveryOtherByte)
+{
+    struct Case {
+        const char* name;
+        std::string before;
+        std::array<int, 4> values; // X, Y, W, H; defaults 0, 0, 320, 240
+        std::string after;         // once 10, -20, 300, 2147483647 are saved
+    };
+    const Case cases[] = {
+        {"header with trailing text",
+         "[Form] ; saved by hand\nX=300\nY=200\nW=400\nH=300\n",
+         {300, 200, 400, 300},
+         "[Form] ; saved by hand\nX=10\nY=-20\nW=300\nH=2147483647\n"},
+        {"quoted values",
+         "[Form]\nX=\"300\"\nY='200'\nW=\"400\"\nH='0x12C'\n",
+         {300, 200, 400, 300},
+         "[Form]\nX=10\nY=-20\nW=300\nH=2147483647\n"},
+        {"UTF-16 little-endian",
+         Utf16(u"; 電卓 \xD800 \U0001F5A9\r\n[Form]\r\nX=300\r\nY=200\r\n", false),
+         {300, 200, 320, 240},
+         Utf16(u"; 電卓 \xD800 \U0001F5A9\r\n[Form]\r\nX=10\r\nY=-20\r\nW=300\r\nH=2147483647\r\n",
+               false)},
+        {"UTF-16 big-endian",
+         Utf16(u"[Other]\nK=\xDC00値\n[Form]\nW=400\nH=300", true),
+         {0, 0, 400, 300},
+         Utf16(u"[Other]\nK=\xDC00値\n[Form]\nW=300\nH=2147483647\nX=10\nY=-20", true)},
+        {"lone CR line endings",
+         "[Form]\rX=300\rY=200\r",
+         {300, 200, 320, 240},
+         "[Form]\rX=10\rY=-20\rW=300\rH=2147483647\r"},
+        {"end-of-file mark",
+         "; kept\r\n[Form]\r\nX=300\r\n\x1A",
+         {300, 0, 320, 240},
+         "; kept\r\n[Form]\r\nX=10\r\nY=-20\r\nW=300\r\nH=2147483647\r\n\x1A"},
+        {"32-bit boundaries",
+         "[Form]\nX=-2147483648\nY=2147483647\nW=-0x80000000\nH=$7FFFFFFF\n",
+         {-2147483647 - 1, 2147483647, -2147483647 - 1, 2147483647},
+         "[Form]\nX=10\nY=-20\nW=300\nH=2147483647\n"},
+        {"just beyond the boundaries",
+         "[Form]\nX=-2147483649\nY=2147483648\nW=$80000000\n",
+         {0, 0, 320, 240},
+         "[Form]\nX=10\nY=-20\nW=300\nH=2147483647\n"},
+        {"UTF-8 mark stays 8-bit",
+         "\xEF\xBB\xBF[Form]\nX=\xE9\n",
+         {0, 0, 320, 240},
+         "\xEF\xBB\xBF[Form]\nX=10\nY=-20\nW=300\nH=2147483647\n"},
+        {"UTF-16 without its mark is not guessed at",
+         "[\0F\0o\0r\0m\0]\0\n\0X\0=\0001\0\n\0"s,
+         {0, 0, 320, 240},
+         "[\0F\0o\0r\0m\0]\0\n\0X\0=\0001\0\n\0\n[Form]\nX=10\nY=-20\nW=300\nH=2147483647"s},
+    };
+    const char* keys[] = {"X", "Y", "W", "H"};
+    const int defaults[] = {0, 0, 320, 240};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path, c.before);
+        {
+            TIniFile ini(path);
+            for (int k = 0; k < 4; ++k) {
+                EXPECT_EQ(ini.ReadInteger("Form", keys[k], defaults[k]), c.values[k]) << keys[k];
+            }
+            SavePlacement(ini);
+            ini.UpdateFile();
+        }
+        EXPECT_EQ(ReadBytes(path), c.after);
+    }
 }
 
 TEST_F(TIniFileTest, SavingRewritesOnlyThePlacementOnDisk)
@@ -81,6 +205,7 @@ TEST_F(TIniFileTest, SavingRewritesOnlyThePlacementOnDisk)
                      "X=5");
     TIniFile ini(path);
     SavePlacement(ini);
+    ini.UpdateFile();
     EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF; settings\r\n"
                                "[General]\r\n"
                                "Digits=15\r\n"
@@ -93,18 +218,20 @@ TEST_F(TIniFileTest, SavingRewritesOnlyThePlacementOnDisk)
                                "\r\n"
                                "[Other]\r\n"
                                "X=5");
-    EXPECT_EQ(ini.Text(), ReadBytes(path));
+    EXPECT_EQ(ini.text(), ReadBytes(path));
 }
 
-TEST_F(TIniFileTest, ReadOnlyFileStaysAsItWasOnDiskAndInMemory)
+TEST_F(TIniFileTest, ReadOnlyFileStaysAsItWasOnDisk)
 {
     const std::string original = "[Form]\nX=1\n";
     WriteBytes(path, original);
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    TIniFile ini(path);
-    EXPECT_THROW(ini.WriteInteger("Form", "X", 99), IniWriteError);
-    EXPECT_EQ(ini.ReadInteger("Form", "X", 0), 1);
-    EXPECT_EQ(ini.Text(), original);
+    {
+        TIniFile ini(path);
+        ini.WriteInteger("Form", "X", 99);
+        EXPECT_THROW(ini.UpdateFile(), IniWriteError);
+        EXPECT_EQ(ini.ReadInteger("Form", "X", 0), 99) << "the change stays in memory";
+    } // releasing tries once more, quietly
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_EQ(FolderListing(folder.path()), std::vector<std::string>{"calc.ini"});
 }
@@ -116,14 +243,43 @@ TEST_F(TIniFileTest, UnreadablePathsOpenEmptyAndAreNeverWritten)
     WriteBytes(folder / "plain", "file");
     for (const std::string name : {"dir", "fifo", "missing/calc.ini", "plain/calc.ini"}) {
         TIniFile ini(folder / name); // a FIFO must not block here
-        EXPECT_EQ(ini.Text(), "") << name;
-        EXPECT_THROW(ini.WriteInteger("Form", "X", 1), IniWriteError) << name;
-        EXPECT_EQ(ini.Text(), "") << name;
+        EXPECT_EQ(ini.text(), "") << name;
+        // What was read and failed is refused at once; a missing folder when saving.
+        EXPECT_THROW(
+            {
+                ini.WriteInteger("Form", "X", 1);
+                ini.UpdateFile();
+            },
+            IniWriteError)
+            << name;
     }
     EXPECT_TRUE(fs::is_directory(folder.path() / "dir"));
     EXPECT_TRUE(fs::is_empty(folder.path() / "dir"));
     EXPECT_TRUE(fs::is_fifo(folder.path() / "fifo"));
     EXPECT_EQ(ReadBytes(folder / "plain"), "file");
+}
+
+// Half a code unit cannot be written back as it was, so such a file is never written.
+TEST_F(TIniFileTest, Utf16FileWithAnOddByteCountIsNeverWritten)
+{
+    const std::string original = Utf16(u"[Form]\nX=1\n", false) + "\x0A";
+    WriteBytes(path, original);
+    {
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadInteger("Form", "X", 7), 7);
+        EXPECT_THROW(ini.WriteInteger("Form", "X", 2), IniWriteError);
+    }
+    EXPECT_EQ(ReadBytes(path), original);
+}
+
+TEST_F(TIniFileTest, Utf16FileTakesOnlyUtf8Values)
+{
+    WriteBytes(path, Utf16(u"[Form]\n", true));
+    TIniFile ini(path);
+    EXPECT_THROW(ini.WriteString("Form", "Name", "\xFF"), std::invalid_argument);
+    ini.WriteString("Form", "Name", "電卓");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(path), Utf16(u"[Form]\nName=電卓\n", true));
 }
 
 TEST_F(TIniFileTest, FileThatCannotBeReadIsNeverOverwritten)
@@ -133,7 +289,7 @@ TEST_F(TIniFileTest, FileThatCannotBeReadIsNeverOverwritten)
     WriteBytes(path, original);
     ASSERT_EQ(chmod(path.c_str(), 0200), 0);
     TIniFile ini(path);
-    EXPECT_EQ(ini.Text(), "");
+    EXPECT_EQ(ini.text(), "");
     EXPECT_THROW(ini.WriteInteger("Form", "X", 2), IniWriteError);
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     EXPECT_EQ(ReadBytes(path), original);
