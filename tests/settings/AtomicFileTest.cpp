@@ -3,16 +3,21 @@
 #include "FileBytes.h"
 #include "FolderListing.h"
 #include "IniWriteError.h"
+#include "TIniFile.h"
 #include "TempFolder.h"
+#include "TemporaryFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +36,16 @@ mode_t ModeOf(const std::string& path)
     };
     if (stat(path.c_str(), &info) != 0) return 0;
     return info.st_mode & 07777;
+}
+
+// Sets a file's (or a link's own) modification time to this many seconds ago.
+void AgeBy(const std::string& path, long seconds)
+{
+    struct timespec now {
+    };
+    clock_gettime(CLOCK_REALTIME, &now);
+    const struct timespec times[2] = {now, {now.tv_sec - seconds, now.tv_nsec}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
 class AtomicFileTest : public testing::Test
@@ -125,6 +140,79 @@ TEST_F(AtomicFileTest, FolderWithoutWriteAccessThrows)
     EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
 }
 
+TEST(TemporaryFilesTest, NamesHaveExactlyTheShapeTheReplacementGives)
+{
+    EXPECT_EQ(TemporaryName("calc.ini", 41, 7, 123456), ".calc.ini.tmp-41-7-123456");
+    struct Case {
+        std::string_view name;
+        bool temporary;
+    };
+    const Case cases[] = {
+        {".calc.ini.tmp-41-7-123456", true},
+        {".calc.ini.tmp-0-0-0", true},
+        {".calc.ini.tmp-41-7-", false},
+        {".calc.ini.tmp-41-7", false},
+        {".calc.ini.tmp-41-7-1x", false},
+        {".calc.ini.tmp-41-7-1.bak", false},
+        {".calc.ini.tmp--7-1", false},
+        {".calc.ini.tmp-+41-7-1", false},
+        {".calc.ini.tmp-41-7-1-2", false},
+        {"calc.ini.tmp-41-7-1", false},
+        {".other.ini.tmp-41-7-1", false},
+        {".calc.ini.TMP-41-7-1", false},
+        {".calc.ini", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsTemporaryName(c.name, "calc.ini"), c.temporary) << c.name;
+    }
+}
+
+// Ten minutes: 601 s old goes, 540 s old stays; only regular files of the exact shape go.
+TEST_F(AtomicFileTest, SaveRemovesOnlyItsOwnTemporariesOlderThanTenMinutes)
+{
+    struct Entry {
+        std::string name;
+        long age;
+        bool removed;
+    };
+    const std::vector<Entry> entries = {
+        {".calc.ini.tmp-100-0-123", 601, true},   {".calc.ini.tmp-200-3-9", 86400, true},
+        {".calc.ini.tmp-300-0-123", 540, false},  // may be another copy's save in progress
+        {".calc.ini.tmp-400-0-1x", 86400, false}, // look-alike names
+        {".calc.ini.tmp-400-0", 86400, false},    {".other.ini.tmp-400-0-1", 86400, false},
+        {"calc.ini.tmp-400-0-1", 86400, false},   {".calc.ini.tmp-400-0-1.keep", 86400, false},
+    };
+    for (const Entry& e : entries) {
+        WriteBytes(folder / e.name, "left over");
+        AgeBy(folder / e.name, e.age);
+    }
+    fs::create_directory(folder.path() / ".calc.ini.tmp-500-0-1"); // not a regular file
+    AgeBy(folder / ".calc.ini.tmp-500-0-1", 86400);
+    WriteBytes(folder / "elsewhere", "linked");
+    fs::create_symlink("elsewhere", folder / ".calc.ini.tmp-600-0-1");
+    AgeBy(folder / ".calc.ini.tmp-600-0-1", 86400);
+
+    Names expected = {".calc.ini.tmp-500-0-1", ".calc.ini.tmp-600-0-1", "calc.ini", "elsewhere"};
+    for (const Entry& e : entries) {
+        if (!e.removed) expected.push_back(e.name);
+    }
+    std::sort(expected.begin(), expected.end());
+    ReplaceFileAtomically(target, "new");
+    EXPECT_EQ(FolderListing(folder.path()), expected);
+    EXPECT_EQ(ReadBytes(folder / "elsewhere"), "linked");
+}
+
+TEST_F(AtomicFileTest, FailedSaveRemovesNothing)
+{
+    WriteBytes(target, "keep");
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    const std::string old = folder / ".calc.ini.tmp-1-0-1";
+    WriteBytes(old, "left over");
+    AgeBy(old, 86400);
+    EXPECT_THROW(ReplaceFileAtomically(target, "new"), IniWriteError);
+    EXPECT_EQ(FolderListing(folder.path()), (Names{".calc.ini.tmp-1-0-1", "calc.ini"}));
+}
+
 struct Interrupted {
 };
 
@@ -186,6 +274,58 @@ TEST_F(AtomicFileTest, KilledWriterLeavesOldOrNewContent)
         const std::string now = ReadBytes(target);
         EXPECT_TRUE(now == first || now == second)
             << "round " << round << ", " << now.size() << " bytes";
+    }
+}
+
+// A program saving its placement, killed at random moments: the four values are always
+// those of one save, and the rest of the file is whole. The padding makes each save slow
+// enough for kills to land inside it.
+TEST_F(AtomicFileTest, KilledSaveLeavesTheFourValuesOfOneSave)
+{
+    const std::string padding = "; " + std::string(1 << 20, 'p') + "\n";
+    WriteBytes(target, padding + "[Form]\nX=0\nY=0\nW=0\nH=0\n");
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<useconds_t> delay(0, 30000);
+    for (int round = 0; round < 12; ++round) {
+        int progress[2];
+        ASSERT_EQ(pipe(progress), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(progress[0]);
+            for (int save = 1;; ++save) {
+                try {
+                    TIniFile ini(target);
+                    const int base = ini.ReadInteger("Form", "X", -1) + 1;
+                    for (const char* key : {"X", "Y", "W", "H"}) {
+                        ini.WriteInteger("Form", key, base);
+                    }
+                    ini.UpdateFile();
+                } catch (...) {
+                    _exit(2);
+                }
+                const char done = 1;
+                if (save == 1 && write(progress[1], &done, 1) != 1) _exit(3);
+            }
+        }
+        close(progress[1]);
+        char done = 0;
+        ASSERT_EQ(read(progress[0], &done, 1), 1);
+        usleep(delay(random));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(progress[0]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child failed early";
+
+        const TIniFile now(target);
+        const int x = now.ReadInteger("Form", "X", -1);
+        SCOPED_TRACE("round " + std::to_string(round) + ", X=" + std::to_string(x));
+        EXPECT_GT(x, 0);
+        EXPECT_EQ(now.ReadInteger("Form", "Y", -1), x);
+        EXPECT_EQ(now.ReadInteger("Form", "W", -1), x);
+        EXPECT_EQ(now.ReadInteger("Form", "H", -1), x);
+        EXPECT_TRUE(now.text().starts_with(padding));
     }
 }
 
