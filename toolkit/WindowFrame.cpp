@@ -6,6 +6,9 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace calc
 {
 namespace
@@ -17,6 +20,47 @@ QMargins FrameMargins(const QWidget* window)
     const QRect client = window->geometry();
     return {client.left() - frame.left(), client.top() - frame.top(),
             frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+// The client size that gives the outer size, computed in 64 bits and clamped into what the
+// window can take, so that no value of the file wraps around.
+int ClientExtent(std::int64_t outer, int marginA, int marginB, int minimum, int maximum)
+{
+    const std::int64_t wanted = std::clamp<std::int64_t>(outer, 0, kCoordinateMax);
+    const std::int64_t client = wanted - marginA - marginB;
+    // A window of no width or height is not shown at all, so one pixel is the least.
+    const std::int64_t least = std::max(minimum, 1);
+    return static_cast<int>(
+        std::clamp<std::int64_t>(client, least, std::max<std::int64_t>(least, maximum)));
+}
+
+void ResizeToOuter(QWidget* window, QSize outer, const QMargins& m)
+{
+    window->resize(ClientExtent(outer.width(), m.left(), m.right(), window->minimumWidth(),
+                                window->maximumWidth()),
+                   ClientExtent(outer.height(), m.top(), m.bottom(), window->minimumHeight(),
+                                window->maximumHeight()));
+}
+
+// The pixels from first to last, inclusive.
+struct Span {
+    std::int64_t first;
+    std::int64_t last;
+};
+
+Span SpanOf(int start, int extent)
+{
+    return {start, std::int64_t{start} + std::max(extent, 1) - 1};
+}
+
+bool InCoordinateRange(Span span)
+{
+    return span.first >= kCoordinateMin && span.last <= kCoordinateMax;
+}
+
+bool Overlap(Span a, Span b)
+{
+    return a.first <= b.last && b.first <= a.last;
 }
 
 bool FrameKnown(const QWidget* window)
@@ -54,8 +98,7 @@ protected:
             const QSize wanted = size;
             deleteLater();
             window_->removeEventFilter(this);
-            window_->resize(wanted.width() - m.left() - m.right(),
-                            wanted.height() - m.top() - m.bottom());
+            ResizeToOuter(window_, wanted, m);
         }
         return false;
     }
@@ -66,8 +109,7 @@ private:
 
 void SetOuterSize(QWidget* window, QSize outer)
 {
-    const QMargins m = FrameMargins(window);
-    window->resize(outer.width() - m.left() - m.right(), outer.height() - m.top() - m.bottom());
+    ResizeToOuter(window, outer, FrameMargins(window));
     if (!FrameKnown(window)) PendingOuterSize::Of(window)->size = outer;
 }
 
@@ -99,10 +141,18 @@ void SetOuterHeight(QWidget* window, int height)
     SetOuterSize(window, {OuterBounds(window).width(), height});
 }
 
-bool ReachableOnSomeScreen(const QRect& outer)
+bool ReachableOnSomeScreen(const SavedBounds& outer)
 {
-    for (const QScreen* screen : QGuiApplication::screens())
-        if (screen->availableGeometry().intersects(outer)) return true;
+    const Span columns = SpanOf(outer.x, outer.width);
+    const Span rows = SpanOf(outer.y, outer.height);
+    if (!InCoordinateRange(columns) || !InCoordinateRange(rows)) return false;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        if (area.isEmpty()) continue;
+        if (Overlap(columns, SpanOf(area.x(), area.width())) &&
+            Overlap(rows, SpanOf(area.y(), area.height())))
+            return true;
+    }
     return false;
 }
 

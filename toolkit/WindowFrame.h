@@ -2,6 +2,8 @@
 // A top-level window's outer bounds, frame and title bar included, as the placement file
 // keeps them. The frame's size is known only once the window manager has framed the
 // window, so an outer size set before that is applied again when the frame appears.
+// Values come from a file and may be any 32-bit integers: all arithmetic on them is done
+// in 64 bits, and sizes are clamped, never wrapped.
 #include <QRect>
 
 class QWidget;
@@ -9,14 +11,30 @@ class QWidget;
 namespace calc
 {
 
+// The window system's coordinate range (X11 keeps positions in 16 bits).
+constexpr int kCoordinateMin = -32768;
+constexpr int kCoordinateMax = 32767;
+
+// Outer bounds as saved, not yet checked against anything.
+struct SavedBounds {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 QRect OuterBounds(const QWidget* window);
 
 void SetOuterLeft(QWidget* window, int left);
 void SetOuterTop(QWidget* window, int top);
+// A size the window cannot take is clamped into what it can: at most the coordinate range,
+// within the window's minimum and maximum, and a client area of at least one pixel.
 void SetOuterWidth(QWidget* window, int width);
 void SetOuterHeight(QWidget* window, int height);
 
-// Whether any part of the rectangle lies in the available area of some screen.
-bool ReachableOnSomeScreen(const QRect& outer);
+// Whether the rectangle lies inside the coordinate range and some part of it in the
+// available area of some screen. A width or height below one counts as one pixel: the
+// window is at least that large.
+bool ReachableOnSomeScreen(const SavedBounds& outer);
 
 } // namespace calc

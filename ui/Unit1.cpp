@@ -196,7 +196,7 @@ void TForm1::LoadWindowPos()
         const int h = ini.ReadInteger("Form", "H", 240);
         // A window saved on a monitor that is gone would open where nobody can reach it:
         // it opens at the default place instead, keeping its size.
-        const bool reachable = calc::ReachableOnSomeScreen(QRect(x, y, w, h));
+        const bool reachable = calc::ReachableOnSomeScreen({x, y, w, h});
         calc::SetOuterLeft(this, reachable ? x : 0);
         calc::SetOuterTop(this, reachable ? y : 0);
         calc::SetOuterWidth(this, w);
@@ -212,6 +212,7 @@ void TForm1::SaveWindowPos()
 {
     if (placementFile_.isEmpty()) return;
     try {
+        // The four writes change the text; releasing the object replaces the file once.
         calc::TIniFile ini(QFile::encodeName(placementFile_).toStdString());
         const QRect bounds = calc::OuterBounds(this);
         ini.WriteInteger("Form", "X", bounds.x());
