@@ -1,10 +1,14 @@
 // The settings file as the calculator saves its window placement, on arbitrary file bytes.
 // The first 16 bytes are the four values (native int32) for X, Y, W and H; the rest is the
-// file. After the four writes the values must read back from a fresh TIniFile, and every
-// line of the old file must still be there, in order, with only the four values changed.
+// file. After the four writes and the one update the values must read back from a fresh
+// TIniFile, and every line of the old text must still be there, in order, with only the four
+// values changed. A UTF-16 file is compared as the text it decodes to, and must come back in
+// its own encoding; one that cannot be decoded must be refused and left as it was.
 #include "FuzzCheck.h"
 #include "IniLines.h"
 #include "IniValues.h"
+#include "IniWriteError.h"
+#include "ProfileEncoding.h"
 #include "TIniFile.h"
 
 #include <array>
@@ -15,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -188,6 +193,8 @@ void CheckLinesKept(std::string_view old, std::string_view now,
     }
     FUZZ_EXPECT(extra == added, context() + ": " + std::to_string(extra) +
                                     " lines added, expected " + std::to_string(added));
+    FUZZ_EXPECT(before.contentEnd == old.size() || now.ends_with('\x1A'),
+                context() + ": the end-of-file mark is no longer last");
 }
 
 } // namespace
@@ -198,31 +205,54 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<std::int32_t, 4> numbers{};
     if (size < sizeof numbers) return 0;
     std::memcpy(numbers.data(), data, sizeof numbers);
-    const std::string_view old(reinterpret_cast<const char*>(data) + sizeof numbers,
-                               size - sizeof numbers);
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + sizeof numbers,
+                                 size - sizeof numbers);
     std::array<std::string, 4> values;
     for (std::size_t k = 0; k < kKeys.size(); ++k) values[k] = std::to_string(numbers[k]);
 
     const std::string& path = folder.file();
-    WriteBytes(path, old);
+    WriteBytes(path, bytes);
+    const std::optional<calc::ProfileText> decoded = calc::DecodeProfileBytes(bytes);
+    if (!decoded) {
+        bool refused = false;
+        try {
+            calc::TIniFile ini(path);
+            ini.WriteInteger("Form", "X", numbers[0]);
+        } catch (const calc::IniWriteError&) {
+            refused = true;
+        }
+        FUZZ_EXPECT(refused, "undecodable file " + Escaped(bytes) + " was not refused");
+        FUZZ_EXPECT(ReadBytes(path) == bytes, "undecodable file " + Escaped(bytes) + " changed");
+        return 0;
+    }
+    const std::string_view old = decoded->text;
     try {
         calc::TIniFile ini(path);
         FUZZ_EXPECT(ini.text() == old,
-                    "TIniFile read " + Escaped(ini.text()) + " from " + Escaped(old));
+                    "TIniFile read " + Escaped(ini.text()) + " from " + Escaped(bytes));
         for (std::size_t k = 0; k < kKeys.size(); ++k)
             ini.WriteInteger("Form", kKeys[k], numbers[k]);
+        FUZZ_EXPECT(ReadBytes(path) == bytes,
+                    "file " + Escaped(bytes) + " changed before the update");
+        ini.UpdateFile();
     } catch (const std::exception& e) {
         FuzzFailure("writing the placement does not throw",
-                    "file " + Escaped(old) + ": " + e.what());
+                    "file " + Escaped(bytes) + ": " + e.what());
     }
-    const std::string now = ReadBytes(path);
+    const std::string nowBytes = ReadBytes(path);
+    const std::optional<calc::ProfileText> reread = calc::DecodeProfileBytes(nowBytes);
+    FUZZ_EXPECT(reread && reread->encoding == decoded->encoding,
+                "file " + Escaped(bytes) + " saved as " + Escaped(nowBytes) +
+                    " in another encoding");
+    const std::string_view now = reread->text;
 
-    // The file is exactly what the pure edits make of the old bytes, and nothing is left over.
+    // The file is exactly what the pure edits make of the old text, and nothing is left over.
     std::string edited(old);
     for (std::size_t k = 0; k < kKeys.size(); ++k)
         edited = calc::SetIniValue(edited, "Form", kKeys[k], values[k]);
-    FUZZ_EXPECT(now == edited, "file " + Escaped(old) + " saved as " + Escaped(now) +
-                                   ", edits give " + Escaped(edited));
+    FUZZ_EXPECT(nowBytes == calc::EncodeProfileBytes(decoded->encoding, edited),
+                "file " + Escaped(bytes) + " saved as " + Escaped(nowBytes) + ", edits give " +
+                    Escaped(edited));
     const std::vector<std::string> entries = FolderEntries(folder.path());
     FUZZ_EXPECT(entries.size() == 1 && entries[0] == "settings.ini",
                 "files left beside the settings file");
