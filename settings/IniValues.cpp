@@ -128,7 +128,13 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     // A last line without a line ending stays so: the break goes before the new text.
     const bool endsOpen = !document.lines.empty() && !document.lines.back().hasLineEnding;
     const auto insertLines = [&](std::size_t at, bool afterOpenLine, const std::string& lines) {
-        result.insert(at, afterOpenLine ? std::string(eol) + lines : lines + std::string(eol));
+        if (afterOpenLine) {
+            result.insert(at, std::string(eol) + lines);
+            return;
+        }
+        // A lone CR right before a LF would join it into one CRLF and swallow a line.
+        const bool wouldJoin = eol == "\r" && at < text.size() && text[at] == '\n';
+        result.insert(at, lines + std::string(wouldJoin ? "\r\n" : eol));
     };
 
     if (found.header) {

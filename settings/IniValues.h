@@ -18,7 +18,8 @@ std::string_view UnquoteIniValue(std::string_view value);
 
 // Returns text with the value set: replaced in place (quotes included), else added after the
 // section's last line that is neither blank nor a comment, else added with a new section at
-// the end, before an end-of-file mark. Added lines take the text's first line ending.
+// the end, before an end-of-file mark. Added lines take the text's first line ending (a lone
+// CR that would fall right before a LF is written as CRLF, so the two cannot merge).
 // Throws std::invalid_argument for a name or value that would not read back the same
 // (line breaks anywhere, "=" in the key, "]" in the section, spaces around a name).
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,

@@ -132,6 +132,8 @@ TEST(IniValuesTest, WritingPlacementKeepsEveryOtherByte)
          "[Form]\nX=100\nW=300\nY=200\nH=400\n"},
         {"lone CR line endings", "[Other]\rA=1",
          "[Other]\rA=1\r[Form]\rX=100\rY=200\rW=300\rH=400"},
+        {"an added lone CR cannot join the LF after it", "[Form]\rA=1\n\n",
+         "[Form]\rA=1\nX=100\r\nY=200\r\nW=300\r\nH=400\r\n\n"},
         {"end-of-file mark stays the last byte", "[Other]\nA=1\x1A",
          "[Other]\nA=1\n[Form]\nX=100\nY=200\nW=300\nH=400\x1A"},
         {"keys before any section are not the section's", "X=1\n[Other]\n",

@@ -4,6 +4,7 @@
 #include "FolderListing.h"
 #include "IniWriteError.h"
 #include "TempFolder.h"
+#include "Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,6 @@ namespace
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-// UTF-16 bytes with their byte-order mark.
-std::string Utf16(std::u16string_view text, bool bigEndian)
-{
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t unit : text) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
 
 ino_t InodeOf(const std::string& path)
 {
@@ -141,14 +129,15 @@ TEST_F(TIniFileTest, HandWrittenFormsReadTheirValuesAndKeepEveryOtherByte)
          {300, 200, 400, 300},
          "[Form]\nX=10\nY=-20\nW=300\nH=2147483647\n"},
         {"UTF-16 little-endian",
-         Utf16(u"; 電卓 \xD800 \U0001F5A9\r\n[Form]\r\nX=300\r\nY=200\r\n", false),
+         Utf16Bytes(u"; 電卓 \xD800 \U0001F5A9\r\n[Form]\r\nX=300\r\nY=200\r\n", false),
          {300, 200, 320, 240},
-         Utf16(u"; 電卓 \xD800 \U0001F5A9\r\n[Form]\r\nX=10\r\nY=-20\r\nW=300\r\nH=2147483647\r\n",
-               false)},
+         Utf16Bytes(
+             u"; 電卓 \xD800 \U0001F5A9\r\n[Form]\r\nX=10\r\nY=-20\r\nW=300\r\nH=2147483647\r\n",
+             false)},
         {"UTF-16 big-endian",
-         Utf16(u"[Other]\nK=\xDC00値\n[Form]\nW=400\nH=300", true),
+         Utf16Bytes(u"[Other]\nK=\xDC00値\n[Form]\nW=400\nH=300", true),
          {0, 0, 400, 300},
-         Utf16(u"[Other]\nK=\xDC00値\n[Form]\nW=300\nH=2147483647\nX=10\nY=-20", true)},
+         Utf16Bytes(u"[Other]\nK=\xDC00値\n[Form]\nW=300\nH=2147483647\nX=10\nY=-20", true)},
         {"lone CR line endings",
          "[Form]\rX=300\rY=200\r",
          {300, 200, 320, 240},
@@ -262,7 +251,7 @@ TEST_F(TIniFileTest, UnreadablePathsOpenEmptyAndAreNeverWritten)
 // Half a code unit cannot be written back as it was, so such a file is never written.
 TEST_F(TIniFileTest, Utf16FileWithAnOddByteCountIsNeverWritten)
 {
-    const std::string original = Utf16(u"[Form]\nX=1\n", false) + "\x0A";
+    const std::string original = Utf16Bytes(u"[Form]\nX=1\n", false) + "\x0A";
     WriteBytes(path, original);
     {
         TIniFile ini(path);
@@ -274,12 +263,12 @@ TEST_F(TIniFileTest, Utf16FileWithAnOddByteCountIsNeverWritten)
 
 TEST_F(TIniFileTest, Utf16FileTakesOnlyUtf8Values)
 {
-    WriteBytes(path, Utf16(u"[Form]\n", true));
+    WriteBytes(path, Utf16Bytes(u"[Form]\n", true));
     TIniFile ini(path);
     EXPECT_THROW(ini.WriteString("Form", "Name", "\xFF"), std::invalid_argument);
     ini.WriteString("Form", "Name", "電卓");
     ini.UpdateFile();
-    EXPECT_EQ(ReadBytes(path), Utf16(u"[Form]\nName=電卓\n", true));
+    EXPECT_EQ(ReadBytes(path), Utf16Bytes(u"[Form]\nName=電卓\n", true));
 }
 
 TEST_F(TIniFileTest, FileThatCannotBeReadIsNeverOverwritten)
