@@ -1,3 +1,4 @@
+#include "../support/Utf16Bytes.h"
 #include "CalculatorApp.h"
 #include "DesktopSession.h"
 
@@ -105,6 +106,67 @@ TEST_F(Desktop, WindowSavedOnAMissingMonitorOpensAtTheDefaultPlace)
         << "nothing is rewritten at load";
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
     EXPECT_EQ(ReadFile(app->settingsFile()), "; kept\n[Form]\nX=0\nY=0\nW=300\nH=200\n");
+}
+
+// Files written by hand or carried over from Windows: each opens where it says and a save
+// keeps all its other bytes (characters, for UTF-16).
+TEST_F(Desktop, HandWrittenPlacementFilesOpenWhereTheySayAndSurviveTheSave)
+{
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after; // the closed window adds the missing H=240
+    };
+    const Case cases[] = {
+        {"header with trailing text", "[Form] ; saved by hand\nX=300\nY=200\nW=400\n",
+         "[Form] ; saved by hand\nX=300\nY=200\nW=400\nH=240\n"},
+        {"quoted values", "[Form]\nX=\"300\"\nY='200'\nW=\"400\"\n",
+         "[Form]\nX=300\nY=200\nW=400\nH=240\n"},
+        {"UTF-16 little-endian",
+         Utf16Bytes(u"; 電卓\r\n[Form]\r\nX=300\r\nY=200\r\nW=400\r\n", false),
+         Utf16Bytes(u"; 電卓\r\n[Form]\r\nX=300\r\nY=200\r\nW=400\r\nH=240\r\n", false)},
+        {"UTF-16 big-endian", Utf16Bytes(u"[Form]\nX=300\nY=200\nW=400\n[電卓]\n", true),
+         Utf16Bytes(u"[Form]\nX=300\nY=200\nW=400\nH=240\n[電卓]\n", true)},
+        {"lone CR line endings", "[Form]\rX=300\rY=200\rW=400\r",
+         "[Form]\rX=300\rY=200\rW=400\rH=240\r"},
+        {"end-of-file mark", "[Form]\r\nX=300\r\nY=200\r\nW=400\r\n\x1A",
+         "[Form]\r\nX=300\r\nY=200\r\nW=400\r\nH=240\r\n\x1A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(app->settingsFile(), std::ios::binary | std::ios::trunc) << c.before;
+        app->Start();
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return app->OuterGeometry() == Geometry{300, 200, 400, 240};
+            },
+            std::chrono::seconds(5)))
+            << "opened at " << app->OuterGeometry().x << "," << app->OuterGeometry().y;
+        EXPECT_EQ(app->CloseThroughWindowManager(), 0);
+        EXPECT_EQ(ReadFile(app->settingsFile()), c.after);
+    }
+}
+
+// Values at the ends of the 32-bit range: X=2147483647 is off every screen and
+// H=-2147483648 is no height a window can have, so the window opens at the top-left corner
+// with the smallest height it can take.
+TEST_F(Desktop, ExtremeValuesOpenAtTheDefaultPlaceWithASizeTheWindowCanTake)
+{
+    std::ofstream(app->settingsFile()) << "[Form]\nX=2147483647\nY=0\nW=400\nH=-2147483648\n";
+    app->Start();
+    Geometry opened;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            opened = app->OuterGeometry();
+            return opened.x == 0 && opened.y == 0 && opened.width == 400;
+        },
+        std::chrono::seconds(5)))
+        << "opened at " << opened.x << "," << opened.y << " " << opened.width;
+    EXPECT_GT(opened.height, 0);
+    EXPECT_LT(opened.height, 240);
+    EXPECT_EQ(app->CloseThroughWindowManager(), 0);
+    EXPECT_EQ(ReadFile(app->settingsFile()),
+              "[Form]\nX=0\nY=0\nW=400\nH=" + std::to_string(opened.height) + "\n");
 }
 
 TEST_F(Desktop, DoubleScaleFillsTheSameOuterBoundsInDevicePixels)
