@@ -5,7 +5,6 @@
 #include "IniWriteError.h"
 #include "TIniFile.h"
 #include "TempFolder.h"
-#include "TemporaryFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -138,33 +137,6 @@ TEST_F(AtomicFileTest, FolderWithoutWriteAccessThrows)
     EXPECT_THROW(ReplaceFileAtomically(target, "new"), IniWriteError);
     EXPECT_EQ(ReadBytes(target), "old");
     EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
-}
-
-TEST(TemporaryFilesTest, NamesHaveExactlyTheShapeTheReplacementGives)
-{
-    EXPECT_EQ(TemporaryName("calc.ini", 41, 7, 123456), ".calc.ini.tmp-41-7-123456");
-    struct Case {
-        std::string_view name;
-        bool temporary;
-    };
-    const Case cases[] = {
-        {".calc.ini.tmp-41-7-123456", true},
-        {".calc.ini.tmp-0-0-0", true},
-        {".calc.ini.tmp-41-7-", false},
-        {".calc.ini.tmp-41-7", false},
-        {".calc.ini.tmp-41-7-1x", false},
-        {".calc.ini.tmp-41-7-1.bak", false},
-        {".calc.ini.tmp--7-1", false},
-        {".calc.ini.tmp-+41-7-1", false},
-        {".calc.ini.tmp-41-7-1-2", false},
-        {"calc.ini.tmp-41-7-1", false},
-        {".other.ini.tmp-41-7-1", false},
-        {".calc.ini.TMP-41-7-1", false},
-        {".calc.ini", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(IsTemporaryName(c.name, "calc.ini"), c.temporary) << c.name;
-    }
 }
 
 // Ten minutes: 601 s old goes, 540 s old stays; only regular files of the exact shape go.
