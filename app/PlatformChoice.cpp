@@ -1,16 +1,68 @@
 #include "PlatformChoice.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
+
+#include <string_view>
 
 namespace calc
 {
-
-void PreferPlatformThatKeepsPlacement()
+namespace
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY") &&
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+
+// A platform name as the toolkit reads it: the part of a list entry before its options.
+std::string_view PlatformName(std::string_view entry)
+{
+    return entry.substr(0, entry.find(':'));
+}
+
+// Whether the platform is a window system whose display the session does not set. Other
+// platforms need no display (offscreen) or one that is not ours to tell (vnc, eglfs).
+bool DisplayMissing(std::string_view name, const DisplaySession& session)
+{
+    if (name == "xcb") return !session.hasX;
+    if (name == "wayland" || name == "wayland-egl") return !session.hasWayland;
+    return false;
+}
+
+} // namespace
+
+DisplaySession CurrentDisplaySession()
+{
+    return {qEnvironmentVariable("QT_QPA_PLATFORM").toStdString(),
+            !qEnvironmentVariableIsEmpty("DISPLAY"),
+            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")};
+}
+
+std::string PlatformToRequest(const DisplaySession& session)
+{
+    if (!session.chosenPlatform.empty()) return session.chosenPlatform;
+    if (session.hasX && session.hasWayland) return "xcb;wayland";
+    if (session.hasX) return "xcb";
+    if (session.hasWayland) return "wayland";
+    return {};
+}
+
+bool OffersNoDisplay(const DisplaySession& session)
+{
+    std::string_view list = session.chosenPlatform;
+    bool anyEntry = false;
+    while (!list.empty()) {
+        const std::size_t end = list.find(';');
+        const std::string_view name = PlatformName(list.substr(0, end));
+        list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
+        if (name.empty()) continue;
+        anyEntry = true;
+        if (!DisplayMissing(name, session)) return false;
+    }
+    return anyEntry || (!session.hasX && !session.hasWayland);
+}
+
+void ChoosePlatform()
+{
+    const std::string platform = PlatformToRequest(CurrentDisplaySession());
+    if (!platform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
 }
 
 } // namespace calc

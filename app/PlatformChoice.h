@@ -1,10 +1,30 @@
 #pragma once
-// Before the toolkit starts: which window system to use when the session offers several.
+// Before the toolkit starts: which window system to ask for, given the displays the session
+// offers, and whether it offers none that the chosen platform could use.
+#include <string>
+
 namespace calc
 {
 
-// Where both an X display and a Wayland display are offered and the user chose no Qt
-// platform, picks X: a Wayland client cannot place its own window.
-void PreferPlatformThatKeepsPlacement();
+struct DisplaySession {
+    std::string chosenPlatform; // QT_QPA_PLATFORM: a platform or a ";" list to try in order
+    bool hasX = false;          // DISPLAY is set
+    bool hasWayland = false;    // WAYLAND_DISPLAY is set
+};
+
+DisplaySession CurrentDisplaySession();
+
+// The platform list for a session where the user chose none: X first, since a Wayland client
+// cannot place its own window, and Wayland as the fallback for a stale X display; Wayland
+// alone on a Wayland-only session. Empty, meaning the toolkit's default, when there is no
+// display, and the user's own choice when there is one.
+std::string PlatformToRequest(const DisplaySession& session);
+
+// True when no platform the session asks for can have a display: none is set and no
+// platform is chosen, or each chosen platform is a window system whose display is not set.
+bool OffersNoDisplay(const DisplaySession& session);
+
+// Sets QT_QPA_PLATFORM to PlatformToRequest for the current session.
+void ChoosePlatform();
 
 } // namespace calc

@@ -1,10 +1,13 @@
 #include "StartupMessages.h"
 
+#include "PlatformChoice.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace calc
@@ -12,33 +15,54 @@ namespace calc
 namespace
 {
 
+// Enough for the toolkit's reason and its list of platforms; the rest is repetition.
+constexpr int kMaxFailureLines = 6;
+
 const char* g_programName = "calculator";
-// What the toolkit says while it starts, held back until it is clear that it started.
+// Each message as the toolkit's default handler would print it, category first.
 QStringList g_heldMessages;
 
-void FatalToOneLine(QtMsgType type, const QMessageLogContext&, const QString& message)
+QString Formatted(const QMessageLogContext& context, const QString& message)
 {
-    if (type != QtFatalMsg) {
-        g_heldMessages.append(message);
-        return;
-    }
-    std::fprintf(stderr,
-                 "%s: cannot open a window: no usable display (is DISPLAY set?). "
-                 "To try it without one: xvfb-run %s\n",
-                 g_programName, g_programName);
+    if (context.category && std::strcmp(context.category, "default") != 0)
+        return QString::fromUtf8(context.category) + QStringLiteral(": ") + message;
+    return message;
+}
+
+void PrintFirstLines(const QStringList& messages)
+{
+    int printed = 0;
+    for (const QString& message : messages)
+        for (const QString& line : message.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (printed++ == kMaxFailureLines) return;
+            std::fprintf(stderr, "%s\n", qPrintable(line));
+        }
+}
+
+void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    g_heldMessages.append(Formatted(context, message));
+    if (type != QtFatalMsg) return;
+    if (OffersNoDisplay(CurrentDisplaySession()))
+        std::fprintf(stderr,
+                     "%s: cannot open a window: there is no display to open it on (DISPLAY or "
+                     "WAYLAND_DISPLAY). To try it without one: xvfb-run %s\n",
+                     g_programName, g_programName);
+    else
+        PrintFirstLines(g_heldMessages);
     std::fflush(stderr);
     _exit(1);
 }
 
 } // namespace
 
-void ExitCleanlyWhenNoDisplay(const char* programName)
+void HoldStartupMessages(const char* programName)
 {
     g_programName = programName;
-    qInstallMessageHandler(FatalToOneLine);
+    qInstallMessageHandler(HoldOrFail);
 }
 
-void RestoreDefaultMessageHandler()
+void ReleaseStartupMessages()
 {
     qInstallMessageHandler(nullptr);
     for (const QString& message : std::as_const(g_heldMessages))

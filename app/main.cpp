@@ -4,21 +4,23 @@
 #include "LocaleSeparator.h"
 #include "PlatformChoice.h"
 #include "StartupMessages.h"
+#include "TerminationRequest.h"
 #include "Unit1.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    calc::PreferPlatformThatKeepsPlacement();
-    calc::ExitCleanlyWhenNoDisplay(argc > 0 ? argv[0] : "calculator");
+    calc::ChoosePlatform();
+    calc::HoldStartupMessages(argc > 0 ? argv[0] : "calculator");
     QApplication application(argc, argv);
-    calc::RestoreDefaultMessageHandler();
+    calc::ReleaseStartupMessages();
     // Lets desktops match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("dev.dentaku.calculator"));
 
     calc::MessageBoxErrorReport report;
     TForm1 form({report, calc::DecimalSeparatorOfUserLocale(), calc::SettingsFilePath()});
+    calc::OnTerminationRequest([&form] { form.close(); });
     form.show();
     return application.exec();
 }

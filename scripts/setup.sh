@@ -1,45 +1,63 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the calculator needs to build, run and be tested.
+# Installs the Debian packages the calculator needs, at one of two levels:
+#   run   what building and opening the calculator need (the default)
+#   test  that and the test toolchain: test libraries, clang with the sanitizer runtimes,
+#         the virtual displays and the accessibility stack of the end-to-end suites
 # Idempotent: only what is missing is installed.
 set -euo pipefail
 
-packages=(
-  # build
-  cmake g++ ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
-  clang libclang-rt-14-dev
-  # end-to-end: X server, window manager, input, accessibility
-  xvfb xauth openbox xdotool x11-utils dbus dbus-x11 at-spi2-core
-  python3 python3-pyatspi gir1.2-atspi-2.0
-  libx11-dev libxdamage-dev libxfixes-dev
-  # desktop files
-  desktop-file-utils appstream
-  # glyphs for the caption, the full-width operators and the messages
-  fonts-ipafont-gothic fonts-dejavu-core
+level=${1:-run}
+run_packages=(
+    # build
+    cmake g++ ninja-build pkg-config
+    # the toolkit and its platform plugins: X11 (in qt6-qpa-plugins) and Wayland
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland
+    # glyphs for the caption, the full-width operators and the messages
+    fonts-ipafont-gothic fonts-dejavu-core
 )
+test_packages=(
+    # test and benchmark libraries, the exact reference of the differential suite
+    libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
+    # the sanitizer build and the fuzzers
+    clang libclang-rt-14-dev
+    # end-to-end on X: server, window manager, input
+    xvfb xauth openbox xdotool x11-utils libx11-dev libxdamage-dev libxfixes-dev
+    # end-to-end on Wayland: a compositor with a headless backend
+    weston
+    # reading the window as a screen reader does
+    dbus dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0
+    # checking the desktop files
+    desktop-file-utils appstream
+)
+case $level in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+    exit 0
 fi
 
 echo "setup: installing ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
-  sudo=()
+    sudo=()
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-  sudo=(sudo)
+    sudo=(sudo)
 else
-  echo "setup: cannot install packages without root. Run:" >&2
-  echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
-  exit 1
+    echo "setup: cannot install packages without root. Run:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
 fi
 
 export DEBIAN_FRONTEND=noninteractive

@@ -1,12 +1,54 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test suite: the suites under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a bounded run of each fuzzer (FUZZ_SECONDS, default 60,
-# each), then the main build with the end-to-end suite.
+# Sets up the test toolchain, then runs every check: the main build's suites (unit, writing
+# against MPFR, the randomized engine check, the offscreen window, end to end on X and on
+# Wayland), the sanitizer build's suites, and a short run of each fuzzer (FUZZ_SECONDS,
+# 20 here; scripts/fuzz.sh alone runs 60). The three runs share the two cores; the main
+# suites' output comes last, then how long each phase took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build -G Ninja
-cmake --build build
-bash scripts/sanitize.sh
-bash scripts/fuzz.sh
-ctest --test-dir build --output-on-failure -j 2
+
+logs=$(mktemp -d)
+run_start=$SECONDS
+
+# Runs a phase and notes its duration.
+Timed() {
+    local name=$1 start=$SECONDS status=0
+    shift
+    "$@" || status=$?
+    printf '%-18s %4d s%s\n' "$name" $((SECONDS - start)) "$([ $status -eq 0 ] || echo "  FAILED")" \
+        >>"$logs/timings"
+    return $status
+}
+PrintTimings() {
+    echo "--- time per phase"
+    cat "$logs/timings"
+    printf '%-18s %4d s\n' "whole run" $((SECONDS - run_start))
+}
+trap 'PrintTimings; rm -rf "$logs"' EXIT
+
+MainBuild() {
+    cmake -S . -B build -G Ninja -DBUILD_TESTING=ON -DCALCULATOR_WITH_BENCHMARKS=ON >/dev/null &&
+        cmake --build build
+}
+
+Timed "set-up" bash scripts/setup.sh test
+Timed "main build" MainBuild
+Timed "sanitizer build" bash scripts/sanitize.sh build
+
+echo "test: sanitizer suites, fuzzers and main suites side by side"
+Timed "sanitizer suites" bash scripts/sanitize.sh test >"$logs/sanitize.log" 2>&1 &
+sanitize=$!
+Timed "fuzzers" env FUZZ_SECONDS="${FUZZ_SECONDS:-20}" bash scripts/fuzz.sh >"$logs/fuzz.log" 2>&1 &
+fuzz=$!
+status=0
+Timed "main suites" ctest --test-dir build --output-on-failure -j 2 >"$logs/main.log" 2>&1 || status=1
+wait $sanitize || status=1
+wait $fuzz || status=1
+
+echo "--- sanitizer suites"
+cat "$logs/sanitize.log"
+echo "--- fuzzers"
+cat "$logs/fuzz.log"
+echo "--- main suites"
+cat "$logs/main.log"
+exit $status

@@ -2,67 +2,59 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
-#include <optional>
 #include <string>
 
+namespace calc
+{
 namespace
 {
 
-// Sets the display variables for one case and puts the old values back afterwards.
-class DisplayVariables
-{
-public:
-    DisplayVariables(const char* display, const char* wayland, const char* platform)
-    {
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            if (const char* old = std::getenv(name))
-                saved_[name] = old;
-            else
-                saved_[name] = std::nullopt;
-        Set("DISPLAY", display);
-        Set("WAYLAND_DISPLAY", wayland);
-        Set("QT_QPA_PLATFORM", platform);
-    }
-    ~DisplayVariables()
-    {
-        for (const auto& [name, value] : saved_)
-            Set(name.c_str(), value ? value->c_str() : nullptr);
-    }
-
-private:
-    static void Set(const char* name, const char* value)
-    {
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    std::map<std::string, std::optional<std::string>> saved_;
-};
-
-TEST(PlatformChoice, XDisplayIsPreferredOnlyWhenBothAreOfferedAndNoneWasChosen)
+TEST(PlatformChoice, XFirstWaylandAsFallbackAndTheUsersChoiceKept)
 {
     struct Case {
-        const char* display;
-        const char* wayland;
-        const char* chosen;
-        const char* result; // QT_QPA_PLATFORM afterwards; nullptr: unset
+        const char* row;
+        DisplaySession session;
+        const char* requested; // "": the toolkit's default
     };
-    for (const Case& c :
-         {Case{":0", "wayland-0", nullptr, "xcb"}, Case{":0", "wayland-0", "wayland", "wayland"},
-          Case{nullptr, "wayland-0", nullptr, nullptr}, Case{":0", nullptr, nullptr, nullptr}}) {
-        SCOPED_TRACE(std::string(c.display ? c.display : "-") + " " +
-                     (c.wayland ? c.wayland : "-") + " " + (c.chosen ? c.chosen : "-"));
-        DisplayVariables variables(c.display, c.wayland, c.chosen);
-        calc::PreferPlatformThatKeepsPlacement();
-        const char* platform = std::getenv("QT_QPA_PLATFORM");
-        if (c.result)
-            EXPECT_STREQ(platform, c.result);
-        else
-            EXPECT_EQ(platform, nullptr);
+    for (const Case& c : {
+             Case{"both displays", {"", true, true}, "xcb;wayland"},
+             Case{"only X", {"", true, false}, "xcb"},
+             Case{"only Wayland", {"", false, true}, "wayland"},
+             Case{"no display", {"", false, false}, ""},
+             Case{"the user chose Wayland", {"wayland", true, true}, "wayland"},
+             Case{"the user chose a platform without a display",
+                  {"offscreen", false, false},
+                  "offscreen"},
+         }) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(PlatformToRequest(c.session), c.requested);
+    }
+}
+
+TEST(PlatformChoice, NoDisplayOnlyWhenNoPlatformAskedForCanHaveOne)
+{
+    struct Case {
+        const char* row;
+        DisplaySession session;
+        bool noDisplay;
+    };
+    for (const Case& c : {
+             Case{"nothing set", {"", false, false}, true},
+             Case{"X set", {"", true, false}, false},
+             Case{"Wayland set", {"", false, true}, false},
+             Case{"X chosen, its display missing", {"xcb", false, true}, true},
+             Case{"Wayland chosen, its display missing", {"wayland", true, false}, true},
+             Case{"X chosen with options, display set", {"xcb:nograb", true, false}, false},
+             Case{"a list, the second has its display", {"xcb;wayland", false, true}, false},
+             Case{"a list, neither has its display", {"xcb;wayland-egl", false, false}, true},
+             Case{"a platform that needs no display", {"offscreen", false, false}, false},
+             Case{"an unknown platform", {"bogus", false, false}, false},
+             Case{"only separators", {";;", false, false}, true},
+         }) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(OffersNoDisplay(c.session), c.noDisplay);
     }
 }
 
 } // namespace
+} // namespace calc

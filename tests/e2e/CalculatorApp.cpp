@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 
@@ -18,9 +19,14 @@ CalculatorApp::CalculatorApp(const std::string& folder) : folder_(folder)
 
 CalculatorApp::~CalculatorApp() = default;
 
-void CalculatorApp::Start()
+void CalculatorApp::Launch()
 {
     process_ = std::make_unique<Process>(std::vector<std::string>{folder_ + "/calculator"});
+}
+
+void CalculatorApp::Start()
+{
+    Launch();
     const std::string pid = std::to_string(process_->pid());
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -80,9 +86,23 @@ int CalculatorApp::CloseThroughWindowManager()
     return code;
 }
 
+int CalculatorApp::CloseThroughTerminationRequest()
+{
+    kill(process_->pid(), SIGTERM);
+    return process_->Wait(std::chrono::seconds(10));
+}
+
+bool CalculatorApp::Press(const std::vector<std::string>& buttonNames)
+{
+    std::vector<std::string> command{"/usr/bin/python3", "-B", PRESS_ACCESSIBLE_SCRIPT,
+                                     std::to_string(pid())};
+    command.insert(command.end(), buttonNames.begin(), buttonNames.end());
+    return Run(command).exitCode == 0;
+}
+
 std::vector<std::string> CalculatorApp::AccessibleNodes()
 {
-    const Result r = Run({"/usr/bin/python3", READ_ACCESSIBLE_SCRIPT, std::to_string(pid())});
+    const Result r = Run({"/usr/bin/python3", "-B", READ_ACCESSIBLE_SCRIPT, std::to_string(pid())});
     std::vector<std::string> lines;
     std::istringstream in(r.output);
     for (std::string line; std::getline(in, line);) lines.push_back(line);

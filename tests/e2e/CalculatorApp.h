@@ -22,7 +22,10 @@ public:
     explicit CalculatorApp(const std::string& folder);
     ~CalculatorApp();
 
+    // Starts the program and waits for its window on the X display, then activates it.
     void Start();
+    // Starts the program and returns at once, for sessions without X.
+    void Launch();
     const std::string& window() const { return window_; }
     void Type(const std::string& text);
     void Key(const std::string& keys);
@@ -30,10 +33,16 @@ public:
     Geometry OuterGeometry();
     // Closes the window through the window manager and waits for the program to end.
     int CloseThroughWindowManager();
+    // Asks the program to stop as a logout does (SIGTERM) and waits for it to end.
+    int CloseThroughTerminationRequest();
     // Accessible nodes as "role\tname\ttext" lines, read as a screen reader reads them.
     std::vector<std::string> AccessibleNodes();
+    // Presses buttons by accessible name through the accessibility interface; false if one
+    // is missing.
+    bool Press(const std::vector<std::string>& buttonNames);
     std::string settingsFile() const { return folder_ + "/calculator.ini"; }
     pid_t pid() const { return process_ ? process_->pid() : -1; }
+    bool Running() { return process_ && process_->Running(); }
 
 private:
     std::string folder_;

@@ -1,6 +1,8 @@
 #include "../support/Utf16Bytes.h"
 #include "CalculatorApp.h"
 #include "DesktopSession.h"
+#include "FileBytes.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +25,8 @@ namespace
 class Desktop : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/calculator-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        app = std::make_unique<CalculatorApp>(folder);
-    }
-    void TearDown() override
-    {
-        app.reset();
-        std::filesystem::remove_all(folder);
-    }
+    void SetUp() override { app = std::make_unique<CalculatorApp>(folder.path().string()); }
+    void TearDown() override { app.reset(); }
 
     bool HasNode(const std::string& line)
     {
@@ -42,7 +34,7 @@ protected:
         return std::find(nodes.begin(), nodes.end(), line) != nodes.end();
     }
 
-    std::string folder;
+    TempFolder folder;
     std::unique_ptr<CalculatorApp> app;
 };
 
@@ -57,12 +49,6 @@ TEST_F(Desktop, TypedSumIsShownAndReadByAScreenReader)
     EXPECT_TRUE(HasNode("frame\t電卓\t")) << "announced as a window by its caption";
     e2e::Run({SCREENSHOT_TOOL, std::string(ARTIFACT_DIR) + "/calculator-e2e.png", app->window()});
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST_F(Desktop, ReopensWhereTheUserLeftIt)
@@ -84,7 +70,7 @@ TEST_F(Desktop, ReopensWhereTheUserLeftIt)
     const std::string expected =
         "[Form]\nX=" + std::to_string(moved.x) + "\nY=" + std::to_string(moved.y) +
         "\nW=" + std::to_string(moved.width) + "\nH=" + std::to_string(moved.height) + "\n";
-    EXPECT_EQ(ReadFile(app->settingsFile()), expected);
+    EXPECT_EQ(ReadBytes(app->settingsFile()), expected);
 
     app->Start();
     EXPECT_TRUE(WaitFor([&] { return app->OuterGeometry() == moved; }, std::chrono::seconds(5)))
@@ -102,10 +88,10 @@ TEST_F(Desktop, WindowSavedOnAMissingMonitorOpensAtTheDefaultPlace)
             return app->OuterGeometry() == Geometry{0, 0, 300, 200};
         },
         std::chrono::seconds(5)));
-    EXPECT_EQ(ReadFile(app->settingsFile()), "; kept\n[Form]\nX=5000\nY=4000\nW=300\nH=200\n")
+    EXPECT_EQ(ReadBytes(app->settingsFile()), "; kept\n[Form]\nX=5000\nY=4000\nW=300\nH=200\n")
         << "nothing is rewritten at load";
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
-    EXPECT_EQ(ReadFile(app->settingsFile()), "; kept\n[Form]\nX=0\nY=0\nW=300\nH=200\n");
+    EXPECT_EQ(ReadBytes(app->settingsFile()), "; kept\n[Form]\nX=0\nY=0\nW=300\nH=200\n");
 }
 
 // Files written by hand or carried over from Windows: each opens where it says and a save
@@ -214,17 +200,6 @@ TEST_F(Desktop, IdleWindowUsesNoCpu)
     std::printf("idle CPU over 5 s: %ld ticks of %ld ms\n", used, 1000 / sysconf(_SC_CLK_TCK));
     EXPECT_LE(used, 1) << "no timers, no polling";
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
-}
-
-TEST(NoDisplay, SaysSoInOneLineAndFails)
-{
-    const std::string command =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") + CALCULATOR_BINARY +
-        " 2>&1";
-    const Result r = e2e::Run({"sh", "-c", command});
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
-    EXPECT_NE(r.output.find("xvfb-run"), std::string::npos) << r.output;
 }
 
 } // namespace

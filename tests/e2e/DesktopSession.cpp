@@ -1,5 +1,7 @@
 #include "DesktopSession.h"
 
+#include "AccessibilityBus.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -19,7 +21,7 @@ bool DisplayInUse(int n)
 }
 } // namespace
 
-const std::string& DesktopSession::display()
+const std::string& DesktopSession::Display()
 {
     return g_display;
 }
@@ -41,8 +43,6 @@ void DesktopSession::SetUp()
     setenv("DISPLAY", g_display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-    // Qt registers with the accessibility bus only when asked to or when a reader runs.
-    setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
 
     server_ = std::make_unique<Process>(std::vector<std::string>{
@@ -61,18 +61,7 @@ void DesktopSession::SetUp()
         },
         std::chrono::seconds(20)))
         << "openbox did not start";
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
-        accessibilityBus_ = std::make_unique<Process>(
-            std::vector<std::string>{"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"});
-        ASSERT_TRUE(WaitFor(
-            [] {
-                return Run({"dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply",
-                            "/org/a11y/bus", "org.a11y.Bus.GetAddress"})
-                           .exitCode == 0;
-            },
-            std::chrono::seconds(20)))
-            << "the accessibility bus did not start";
-    }
+    StartAccessibilityBus(accessibilityBus_);
 }
 
 void DesktopSession::TearDown()

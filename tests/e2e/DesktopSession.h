@@ -17,7 +17,7 @@ public:
     void SetUp() override;
     void TearDown() override;
 
-    static const std::string& display();
+    static const std::string& Display();
 
 private:
     std::unique_ptr<Process> server_;

@@ -2,7 +2,7 @@
 """Prints what a screen reader finds in one application: role, name and text of each node."""
 import sys
 
-import pyatspi
+from accessible_app import find_application
 
 
 def walk(node, out):
@@ -23,18 +23,13 @@ def walk(node, out):
 
 
 def main():
-    pid = int(sys.argv[1])
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            if app is None or app.get_process_id() != pid:
-                continue
-        except Exception:
-            continue
-        out = []
-        walk(app, out)
-        print("\n".join(out))
-        return 0
-    return 1
+    app = find_application(int(sys.argv[1]))
+    if app is None:
+        return 1
+    out = []
+    walk(app, out)
+    print("\n".join(out))
+    return 0
 
 
 if __name__ == "__main__":

@@ -1,0 +1,81 @@
+// The built program in a session with only a Wayland display, driven and read through the
+// accessibility interface: the compositor has no input devices to send it keys or clicks.
+#include "CalculatorApp.h"
+#include "FileBytes.h"
+#include "TempFolder.h"
+#include "WaylandSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+namespace e2e
+{
+namespace
+{
+
+// The placement file as closing writes it, up to the size; the position is the compositor's.
+const std::string kPlacement = "\\[Form\\]\nX=-?\\d+\nY=-?\\d+\n";
+
+class WaylandDesktop : public testing::Test
+{
+protected:
+    WaylandDesktop() : app(folder.path().string()) {}
+
+    bool HasNode(const std::string& line)
+    {
+        const auto nodes = app.AccessibleNodes();
+        return std::find(nodes.begin(), nodes.end(), line) != nodes.end();
+    }
+    // The window is on screen once a screen reader finds it; it draws no earlier.
+    bool WindowShown()
+    {
+        return WaitFor([&] { return HasNode("frame\t電卓\t") || !app.Running(); },
+                       std::chrono::seconds(20)) &&
+               app.Running();
+    }
+
+    TempFolder folder;
+    CalculatorApp app;
+};
+
+TEST_F(WaylandDesktop, OpensNativelyCalculatesAndKeepsTheSavedSize)
+{
+    // The compositor places the window, so only the size is the file's to give.
+    WriteBytes(app.settingsFile(), "[Form]\nX=50\nY=60\nW=400\nH=300\n");
+    app.Launch();
+    ASSERT_TRUE(WindowShown()) << "no window on Wayland";
+
+    ASSERT_TRUE(app.Press({"1", "2", "足す", "3", "イコール"}));
+    EXPECT_TRUE(WaitFor([&] { return HasNode("text\t表示\t15"); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(HasNode("label\t12 + 3 = 15\t12 + 3 = 15") || HasNode("label\t12 + 3 = 15\t"));
+
+    EXPECT_EQ(app.CloseThroughTerminationRequest(), 0);
+    const std::string saved = ReadBytes(app.settingsFile());
+    EXPECT_TRUE(std::regex_match(saved, std::regex(kPlacement + "W=400\nH=300\n"))) << saved;
+}
+
+TEST_F(WaylandDesktop, StaleXDisplayFallsBackToWayland)
+{
+    // No X server listens on this display number.
+    setenv("DISPLAY", ":32123", 1);
+    app.Launch();
+    unsetenv("DISPLAY");
+    ASSERT_TRUE(WindowShown()) << "no window on the Wayland fallback";
+    EXPECT_EQ(app.CloseThroughTerminationRequest(), 0);
+    const std::string saved = ReadBytes(app.settingsFile());
+    EXPECT_TRUE(std::regex_match(saved, std::regex(kPlacement + "W=\\d+\nH=\\d+\n"))) << saved;
+}
+
+} // namespace
+} // namespace e2e
+
+int main(int argc, char* argv[])
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new e2e::WaylandSession);
+    return RUN_ALL_TESTS();
+}
