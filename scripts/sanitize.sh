@@ -3,7 +3,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize, then every test suite
 # there but the end-to-end ones. Any report stops the test that made it and fails the run.
 # The random suites run a twentieth of their cases here (CALCULATOR_CASE_DIVISOR): this pass
-# looks for memory faults, and the main build runs their full breadth.
+# looks for memory faults, and the main build runs their full breadth. Each target's files
+# are compiled as one (a unity build), which halves the time of this tree; the main build
+# compiles them one by one, so each file still has to stand on its own.
 # Usage: scripts/sanitize.sh [configure|build|test]   (no argument: build, then test)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +20,9 @@ configure | build | test | all) ;;
 esac
 
 if [ "$step" != test ]; then
-    CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    cmake -S . -B build-sanitize -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
         -DBUILD_TESTING=ON -DCALCULATOR_WITH_BENCHMARKS=OFF -DCALCULATOR_WITH_FUZZERS=ON \
+        -DCMAKE_UNITY_BUILD=ON \
         -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
         >/dev/null
 fi
