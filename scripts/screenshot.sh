@@ -25,12 +25,13 @@ fi
 if [ "$scale" -eq 1 ]; then out=docs/screenshot.png; else out=docs/screenshot@${scale}x.png; fi
 
 build=${BUILD_DIR:-build}
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja
+# The grabbing tool is built with the tests, which a tree from scripts/run.sh leaves out.
+cmake -S . -B "$build" -G Ninja -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" --target calculator x11_screenshot
 
 for tool in Xvfb openbox xdotool xwininfo xprop; do
     command -v "$tool" >/dev/null || {
-        echo "screenshot: $tool is missing; scripts/setup.sh installs it" >&2
+        echo "screenshot: $tool is missing; bash scripts/setup.sh test installs it" >&2
         exit 1
     }
 done
