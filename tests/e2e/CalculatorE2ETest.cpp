@@ -129,7 +129,7 @@ TEST_F(Desktop, HandWrittenPlacementFilesOpenWhereTheySayAndSurviveTheSave)
             std::chrono::seconds(5)))
             << "opened at " << app->OuterGeometry().x << "," << app->OuterGeometry().y;
         EXPECT_EQ(app->CloseThroughWindowManager(), 0);
-        EXPECT_EQ(ReadFile(app->settingsFile()), c.after);
+        EXPECT_EQ(ReadBytes(app->settingsFile()), c.after);
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(Desktop, ExtremeValuesOpenAtTheDefaultPlaceWithASizeTheWindowCanTake)
     EXPECT_GT(opened.height, 0);
     EXPECT_LT(opened.height, 240);
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
-    EXPECT_EQ(ReadFile(app->settingsFile()),
+    EXPECT_EQ(ReadBytes(app->settingsFile()),
               "[Form]\nX=0\nY=0\nW=400\nH=" + std::to_string(opened.height) + "\n");
 }
 
