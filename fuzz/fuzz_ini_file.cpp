@@ -4,97 +4,32 @@
 // TIniFile, and every line of the old text must still be there, in order, with only the four
 // values changed. A UTF-16 file is compared as the text it decodes to, and must come back in
 // its own encoding; one that cannot be decoded must be refused and left as it was.
+#include "FileBytes.h"
+#include "FolderListing.h"
 #include "FuzzCheck.h"
 #include "IniLines.h"
 #include "IniValues.h"
 #include "IniWriteError.h"
 #include "ProfileEncoding.h"
 #include "TIniFile.h"
+#include "TempFolder.h"
 
 #include <array>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace
 {
 
 constexpr std::array<std::string_view, 4> kKeys = {"X", "Y", "W", "H"};
-
-// One folder for the whole run, under TMPDIR (a RAM disk keeps the fsyncs cheap).
-class Folder
-{
-public:
-    Folder()
-    {
-        std::string name = (std::filesystem::temp_directory_path() / "fuzz-ini-XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) FuzzFailure("mkdtemp", std::strerror(errno));
-        path_ = name;
-        file_ = path_ + "/settings.ini";
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    ~Folder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-    const std::string& file() const { return file_; }
-
-private:
-    std::string path_;
-    std::string file_;
-};
-
-void WriteBytes(const std::string& path, std::string_view bytes)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) FuzzFailure("open for writing", path + ": " + std::strerror(errno));
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0) FuzzFailure("write", path + ": " + std::strerror(errno));
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    close(fd);
-}
-
-std::string ReadBytes(const std::string& path)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) FuzzFailure("open for reading", path + ": " + std::strerror(errno));
-    std::string bytes;
-    char buffer[65536];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    close(fd);
-    return bytes;
-}
-
-std::vector<std::string> FolderEntries(const std::string& path)
-{
-    std::vector<std::string> names;
-    DIR* dir = opendir(path.c_str());
-    if (dir == nullptr) FuzzFailure("opendir", path + ": " + std::strerror(errno));
-    while (const dirent* entry = readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    closedir(dir);
-    return names;
-}
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -201,7 +136,9 @@ void CheckLinesKept(std::string_view old, std::string_view now,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const Folder folder;
+    // One folder for the whole run, under TMPDIR (a RAM disk keeps the fsyncs cheap).
+    static const TempFolder folder;
+    static const std::string path = folder / "settings.ini";
     std::array<std::int32_t, 4> numbers{};
     if (size < sizeof numbers) return 0;
     std::memcpy(numbers.data(), data, sizeof numbers);
@@ -210,7 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<std::string, 4> values;
     for (std::size_t k = 0; k < kKeys.size(); ++k) values[k] = std::to_string(numbers[k]);
 
-    const std::string& path = folder.file();
     WriteBytes(path, bytes);
     const std::optional<calc::ProfileText> decoded = calc::DecodeProfileBytes(bytes);
     if (!decoded) {
@@ -253,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_EXPECT(nowBytes == calc::EncodeProfileBytes(decoded->encoding, edited),
                 "file " + Escaped(bytes) + " saved as " + Escaped(nowBytes) + ", edits give " +
                     Escaped(edited));
-    const std::vector<std::string> entries = FolderEntries(folder.path());
+    const std::vector<std::string> entries = FolderListing(folder.path());
     FUZZ_EXPECT(entries.size() == 1 && entries[0] == "settings.ini",
                 "files left beside the settings file");
 
