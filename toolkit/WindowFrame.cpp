@@ -156,4 +156,9 @@ bool ReachableOnSomeScreen(const SavedBounds& outer)
     return false;
 }
 
+bool WindowKnowsItsPosition()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace calc

@@ -37,4 +37,7 @@ void SetOuterHeight(QWidget* window, int height);
 // window is at least that large.
 bool ReachableOnSomeScreen(const SavedBounds& outer);
 
+// False on Wayland, where the compositor places windows and never tells a client where.
+bool WindowKnowsItsPosition();
+
 } // namespace calc

@@ -212,11 +212,15 @@ void TForm1::SaveWindowPos()
 {
     if (placementFile_.isEmpty()) return;
     try {
-        // The four writes change the text; releasing the object replaces the file once.
+        // The writes change the text; releasing the object replaces the file once.
         calc::TIniFile ini(QFile::encodeName(placementFile_).toStdString());
         const QRect bounds = calc::OuterBounds(this);
-        ini.WriteInteger("Form", "X", bounds.x());
-        ini.WriteInteger("Form", "Y", bounds.y());
+        // Where the window cannot learn its own position, what it would report is not a
+        // place on the screen: the file keeps the position it had.
+        if (calc::WindowKnowsItsPosition()) {
+            ini.WriteInteger("Form", "X", bounds.x());
+            ini.WriteInteger("Form", "Y", bounds.y());
+        }
         ini.WriteInteger("Form", "W", bounds.width());
         ini.WriteInteger("Form", "H", bounds.height());
     } catch (...) {

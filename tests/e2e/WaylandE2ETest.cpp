@@ -17,8 +17,6 @@ namespace e2e
 namespace
 {
 
-// The placement file as closing writes it, up to the size; the position is the compositor's.
-const std::string kPlacement = "\\[Form\\]\nX=-?\\d+\nY=-?\\d+\n";
 
 class WaylandDesktop : public testing::Test
 {
@@ -44,7 +42,8 @@ protected:
 
 TEST_F(WaylandDesktop, OpensNativelyCalculatesAndKeepsTheSavedSize)
 {
-    // The compositor places the window, so only the size is the file's to give.
+    // The compositor places the window, so only the size is the file's to give and to
+    // take: the position stays as the file had it.
     WriteBytes(app.settingsFile(), "[Form]\nX=50\nY=60\nW=400\nH=300\n");
     app.Launch();
     ASSERT_TRUE(WindowShown()) << "no window on Wayland";
@@ -55,7 +54,7 @@ TEST_F(WaylandDesktop, OpensNativelyCalculatesAndKeepsTheSavedSize)
 
     EXPECT_EQ(app.CloseThroughTerminationRequest(), 0);
     const std::string saved = ReadBytes(app.settingsFile());
-    EXPECT_TRUE(std::regex_match(saved, std::regex(kPlacement + "W=400\nH=300\n"))) << saved;
+    EXPECT_EQ(saved, "[Form]\nX=50\nY=60\nW=400\nH=300\n");
 }
 
 TEST_F(WaylandDesktop, StaleXDisplayFallsBackToWayland)
@@ -67,7 +66,7 @@ TEST_F(WaylandDesktop, StaleXDisplayFallsBackToWayland)
     ASSERT_TRUE(WindowShown()) << "no window on the Wayland fallback";
     EXPECT_EQ(app.CloseThroughTerminationRequest(), 0);
     const std::string saved = ReadBytes(app.settingsFile());
-    EXPECT_TRUE(std::regex_match(saved, std::regex(kPlacement + "W=\\d+\nH=\\d+\n"))) << saved;
+    EXPECT_TRUE(std::regex_match(saved, std::regex("\\[Form\\]\nW=\\d+\nH=\\d+\n"))) << saved;
 }
 
 } // namespace
