@@ -1,8 +1,8 @@
-#include "../support/Utf16Bytes.h"
 #include "CalculatorApp.h"
 #include "DesktopSession.h"
 #include "FileBytes.h"
 #include "TempFolder.h"
+#include "Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ TEST_F(Desktop, ReopensWhereTheUserLeftIt)
 
 TEST_F(Desktop, WindowSavedOnAMissingMonitorOpensAtTheDefaultPlace)
 {
-    std::ofstream(app->settingsFile()) << "; kept\n[Form]\nX=5000\nY=4000\nW=300\nH=200\n";
+    WriteBytes(app->settingsFile(), "; kept\n[Form]\nX=5000\nY=4000\nW=300\nH=200\n");
     app->Start();
     EXPECT_TRUE(WaitFor(
         [&] {
@@ -120,7 +120,7 @@ TEST_F(Desktop, HandWrittenPlacementFilesOpenWhereTheySayAndSurviveTheSave)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::ofstream(app->settingsFile(), std::ios::binary | std::ios::trunc) << c.before;
+        WriteBytes(app->settingsFile(), c.before);
         app->Start();
         EXPECT_TRUE(WaitFor(
             [&] {
@@ -138,7 +138,7 @@ TEST_F(Desktop, HandWrittenPlacementFilesOpenWhereTheySayAndSurviveTheSave)
 // with the smallest height it can take.
 TEST_F(Desktop, ExtremeValuesOpenAtTheDefaultPlaceWithASizeTheWindowCanTake)
 {
-    std::ofstream(app->settingsFile()) << "[Form]\nX=2147483647\nY=0\nW=400\nH=-2147483648\n";
+    WriteBytes(app->settingsFile(), "[Form]\nX=2147483647\nY=0\nW=400\nH=-2147483648\n");
     app->Start();
     Geometry opened;
     EXPECT_TRUE(WaitFor(

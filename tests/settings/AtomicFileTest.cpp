@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -208,41 +209,52 @@ TEST_F(AtomicFileTest, InterruptionAtEveryStepKeepsTheOldFileWhole)
     }
 }
 
+// Runs step over and over in a child process and kills the child at a random moment after
+// the first step has finished, so the kill lands in some later step.
+void KillWhileRepeating(const std::function<void()>& step, useconds_t maxDelay)
+{
+    static std::mt19937 random(std::random_device{}());
+    int progress[2];
+    ASSERT_EQ(pipe(progress), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(progress[0]);
+        for (bool first = true;; first = false) {
+            try {
+                step();
+            } catch (...) {
+                _exit(2);
+            }
+            const char done = 1;
+            if (first && write(progress[1], &done, 1) != 1) _exit(3);
+        }
+    }
+    close(progress[1]);
+    char done = 0;
+    ASSERT_EQ(read(progress[0], &done, 1), 1);
+    usleep(std::uniform_int_distribution<useconds_t>(0, maxDelay)(random));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(progress[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child failed early";
+}
+
 // A writer killed at random moments: the target must hold exactly one version.
 TEST_F(AtomicFileTest, KilledWriterLeavesOldOrNewContent)
 {
     const std::string first(4 << 20, 'a');
     const std::string second(4 << 20, 'b');
     ReplaceFileAtomically(target, first);
-    std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<useconds_t> delay(0, 20000);
     for (int round = 0; round < 6; ++round) {
-        int progress[2];
-        ASSERT_EQ(pipe(progress), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(progress[0]);
-            for (bool useSecond = true;; useSecond = !useSecond) {
-                try {
-                    ReplaceFileAtomically(target, useSecond ? second : first);
-                } catch (...) {
-                    _exit(2);
-                }
-                const char done = 1;
-                if (write(progress[1], &done, 1) != 1) _exit(3);
-            }
-        }
-        close(progress[1]);
-        char done = 0;
-        // Kill only once the child is replacing in a loop.
-        ASSERT_EQ(read(progress[0], &done, 1), 1);
-        usleep(delay(random));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        close(progress[0]);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child failed early";
+        bool useSecond = true;
+        KillWhileRepeating(
+            [&] {
+                ReplaceFileAtomically(target, useSecond ? second : first);
+                useSecond = !useSecond;
+            },
+            20000);
         const std::string now = ReadBytes(target);
         EXPECT_TRUE(now == first || now == second)
             << "round " << round << ", " << now.size() << " bytes";
@@ -256,40 +268,15 @@ TEST_F(AtomicFileTest, KilledSaveLeavesTheFourValuesOfOneSave)
 {
     const std::string padding = "; " + std::string(1 << 20, 'p') + "\n";
     WriteBytes(target, padding + "[Form]\nX=0\nY=0\nW=0\nH=0\n");
-    std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<useconds_t> delay(0, 30000);
     for (int round = 0; round < 12; ++round) {
-        int progress[2];
-        ASSERT_EQ(pipe(progress), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(progress[0]);
-            for (int save = 1;; ++save) {
-                try {
-                    TIniFile ini(target);
-                    const int base = ini.ReadInteger("Form", "X", -1) + 1;
-                    for (const char* key : {"X", "Y", "W", "H"}) {
-                        ini.WriteInteger("Form", key, base);
-                    }
-                    ini.UpdateFile();
-                } catch (...) {
-                    _exit(2);
-                }
-                const char done = 1;
-                if (save == 1 && write(progress[1], &done, 1) != 1) _exit(3);
-            }
-        }
-        close(progress[1]);
-        char done = 0;
-        ASSERT_EQ(read(progress[0], &done, 1), 1);
-        usleep(delay(random));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        close(progress[0]);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child failed early";
-
+        KillWhileRepeating(
+            [&] {
+                TIniFile ini(target);
+                const int base = ini.ReadInteger("Form", "X", -1) + 1;
+                for (const char* key : {"X", "Y", "W", "H"}) ini.WriteInteger("Form", key, base);
+                ini.UpdateFile();
+            },
+            30000);
         const TIniFile now(target);
         const int x = now.ReadInteger("Form", "X", -1);
         SCOPED_TRACE("round " + std::to_string(round) + ", X=" + std::to_string(x));
