@@ -90,9 +90,9 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
 
 int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
 {
-    const auto value = FindIniValue(text_, section, key);
+    const auto value = ReadString(section, key);
     if (!value) return defaultValue;
-    return ParseProfileInteger(UnquoteIniValue(*value)).value_or(defaultValue);
+    return ParseProfileInteger(*value).value_or(defaultValue);
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
