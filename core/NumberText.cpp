@@ -1,10 +1,10 @@
 #include "NumberText.h"
 
+#include "LeadingDigitExponent.h"
 #include "OverflowError.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -143,7 +143,6 @@ double NumberText::ReadWithGrammar(std::string_view text, std::size_t i, bool ne
         fractionDigits = i - fractionBegin;
     }
     if (integerDigits + fractionDigits == 0) return 0;
-    const std::size_t exponentAt = i;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
@@ -165,27 +164,9 @@ double NumberText::ReadWithGrammar(std::string_view text, std::size_t i, bool ne
     double value = 0;
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
-        // Beyond the range on one side or the other: the decimal exponent of the first
-        // non-zero digit tells which. Saturating, so exponents of any length work.
-        constexpr std::int64_t limit = 1'000'000'000'000;
-        std::int64_t exponent = 0;
-        if (exponentAt < n) {
-            std::size_t j = exponentAt + 1;
-            const bool exponentNegative = text[j] == '-';
-            if (text[j] == '+' || text[j] == '-') ++j;
-            for (; j < n && exponent < limit; ++j) exponent = exponent * 10 + (text[j] - '0');
-            if (exponentNegative) exponent = -exponent;
-        }
-        std::int64_t position = 0; // decimal exponent of the first non-zero mantissa digit
-        std::size_t k = mantissaBegin;
-        while (k < exponentAt && (!IsDigit(text[k]) || text[k] == '0')) ++k;
-        if (k == exponentAt) return 0; // all zeros: zero whatever the exponent
-        const std::size_t integerEnd = mantissaBegin + integerDigits;
-        if (k < integerEnd)
-            position = static_cast<std::int64_t>(integerEnd - k) - 1;
-        else
-            position = -static_cast<std::int64_t>(k - (exponentAt - fractionDigits)) - 1;
-        if (position + exponent >= 0) throw OverflowError();
+        // Beyond the range: a first digit worth 1 or more means too large, else too small.
+        const auto leading = LeadingDigitExponent(number);
+        if (leading && *leading >= 0) throw OverflowError();
         value = 0; // below the smallest subnormal
     }
     return negative ? 0.0 - value : value;

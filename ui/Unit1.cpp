@@ -199,6 +199,8 @@ void TForm1::LoadWindowPos()
         const bool reachable = calc::ReachableOnSomeScreen({x, y, w, h});
         calc::SetOuterLeft(this, reachable ? x : 0);
         calc::SetOuterTop(this, reachable ? y : 0);
+        // Each size change fits the buttons at once, as a resize by the user does, so that
+        // the window never holds a size whose buttons were not fitted to it.
         calc::SetOuterWidth(this, w);
         RelayoutAndResize();
         calc::SetOuterHeight(this, h);
