@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up time and memory of the calculator against the floor (the same widgets with no
-# logic), on a private Xvfb with openbox. Prints every run, the medians and the ratios.
+# logic), on a private X desktop (scripts/x_session.sh). Prints every run, the medians and the ratios.
 # It reports figures only; it fails only when something could not run.
 set -euo pipefail
 
@@ -11,7 +11,7 @@ probe="$build/bench/startup/startup_probe"
 
 die() { echo "startup.sh: $*" >&2; exit 1; }
 
-for tool in Xvfb openbox xdpyinfo xprop cmake; do
+for tool in cmake; do
     command -v "$tool" >/dev/null || die "$tool is not installed"
 done
 
@@ -21,12 +21,10 @@ fi
 cmake --build "$build" --target calculator floor_window startup_probe >/dev/null ||
     die "cannot build the targets"
 
-xvfb_pid=""
-wm_pid=""
+source "$root/scripts/x_session.sh"
 work="$(mktemp -d)"
 cleanup() {
-    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    XSessionStop
     rm -rf "$work"
     return 0
 }
@@ -41,38 +39,7 @@ calculator="$work/bin/calculator"
 floor="$work/bin/floor_window"
 placement="$work/bin/calculator.ini"
 
-# Polls a command until it succeeds, for at most about five seconds.
-wait_until() {
-    local i
-    for ((i = 0; i < 500; i++)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.01
-    done
-    return 1
-}
-
-display=""
-for ((n = 90; n < 140; n++)); do
-    [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    # The lock file names our server, not one that took the number first.
-    if wait_until xdpyinfo -display ":$n" && kill -0 "$xvfb_pid" 2>/dev/null &&
-        [[ "$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)" == "$xvfb_pid" ]]; then
-        display=":$n"
-        break
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-done
-[[ -n "$display" ]] || die "cannot start Xvfb on any display from :90 to :139"
-export DISPLAY="$display"
-
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wm_ready() { kill -0 "$wm_pid" && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until wm_ready || die "openbox did not start on $display"
+XSessionStart || die "the X desktop did not start"
 
 # Both programs see the same private, empty runtime folder.
 export XDG_RUNTIME_DIR="$work/runtime"
@@ -119,6 +86,6 @@ med_floor_kib="$(printf '%s\n' "${floor_kib[@]}" | median)"
 echo "median calculator: startup_ms=$med_calc_ms rss_kib=$med_calc_kib"
 echo "median floor:      startup_ms=$med_floor_ms rss_kib=$med_floor_kib"
 awk -v a="$med_calc_ms" -v b="$med_floor_ms" \
-    'BEGIN { printf "ratio time calculator/floor: %.2f (target <= 1.1)\n", a / b }'
+    'BEGIN { printf "ratio time calculator/floor: %.2f (target <= 1.05)\n", a / b }'
 awk -v a="$med_calc_kib" -v b="$med_floor_kib" \
     'BEGIN { printf "ratio rss calculator/floor: %.2f\n", a / b }'

@@ -25,26 +25,28 @@ fi
 if [ "$scale" -eq 1 ]; then out=docs/screenshot.png; else out=docs/screenshot@${scale}x.png; fi
 
 build=${BUILD_DIR:-build}
-# The grabbing tool is built with the tests, which a tree from scripts/run.sh leaves out.
-cmake -S . -B "$build" -G Ninja -DBUILD_TESTING=ON >/dev/null
+# The grabbing tool is built with the program, so a tree from scripts/run.sh has it too.
+if [[ ! -f "$build/build.ninja" ]]; then
+    cmake -S . -B "$build" -G Ninja >/dev/null
+fi
 cmake --build "$build" --target calculator x11_screenshot
 
-for tool in Xvfb openbox xdotool xwininfo xprop; do
+for tool in xdotool xwininfo; do
     command -v "$tool" >/dev/null || {
         echo "screenshot: $tool is missing; bash scripts/setup.sh test installs it" >&2
         exit 1
     }
 done
 
+source scripts/x_session.sh
 work=$(mktemp -d)
-pids=()
+app=
 cleanup() {
-    # Newest first: the program, then the window manager, then the server.
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
+    if [[ -n "$app" ]]; then
+        kill "$app" 2>/dev/null || true
+        wait "$app" 2>/dev/null || true
+    fi
+    XSessionStop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -56,36 +58,7 @@ running() {
 }
 stopped() { ! running "$1"; }
 
-# Tries a command every 0.1 s, up to $1 times.
-retry() {
-    local tries=$1
-    shift
-    for ((; tries > 0; tries--)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# The server picks a free display itself and reports its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-retry 100 test -s "$work/display" || {
-    cat "$work/xvfb.log" >&2
-    echo "screenshot: Xvfb did not start" >&2
-    exit 1
-}
-display=$(cat "$work/display")
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY
-retry 100 xdotool getdisplaygeometry
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-retry 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || {
-    echo "screenshot: openbox did not start" >&2
-    exit 1
-}
+XSessionStart || exit 1
 
 # A copy of its own, so the placement file it writes on closing lands in the scratch folder.
 cp "$build/app/calculator" "$work/calculator"
@@ -93,7 +66,6 @@ mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale LC_ALL=C.UTF-8 \
     "$work/calculator" >"$work/calculator.log" 2>&1 &
 app=$!
-pids+=("$app")
 
 window=
 for ((i = 0; i < 100; i++)); do
@@ -123,10 +95,10 @@ while :; do
 done
 
 mkdir -p docs
-env -u QT_SCALE_FACTOR XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$build/tests/e2e/x11_screenshot" "$work/shot.png" "$frame"
+env -u QT_SCALE_FACTOR XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$build/tools/x11_screenshot" "$work/shot.png" "$frame"
 mv "$work/shot.png" "$out"
 
 xdotool windowactivate --sync "$window"
 xdotool key alt+F4
-retry 50 stopped "$app" || echo "screenshot: the window did not close; stopping it" >&2
+XSessionRetry 100 stopped "$app" || echo "screenshot: the window did not close; stopping it" >&2
 echo "screenshot: wrote $out"

@@ -3,22 +3,15 @@
 #include "AccessibilityBus.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace e2e
 {
 namespace
 {
 std::string g_display;
-
-bool DisplayInUse(int n)
-{
-    const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    return access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0;
-}
 } // namespace
 
 const std::string& DesktopSession::Display()
@@ -37,38 +30,28 @@ std::string Xdotool(const std::vector<std::string>& args)
 
 void DesktopSession::SetUp()
 {
-    int n = 140;
-    while (DisplayInUse(n)) ++n;
-    g_display = ":" + std::to_string(n);
-    setenv("DISPLAY", g_display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
 
-    server_ = std::make_unique<Process>(std::vector<std::string>{
-        "Xvfb", g_display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
-    ASSERT_TRUE(WaitFor(
-        [] {
-            return Run({"xdotool", "getdisplaygeometry"}).exitCode == 0;
-        },
-        std::chrono::seconds(20)))
-        << "Xvfb did not start on " << g_display;
-    windowManager_ = std::make_unique<Process>(std::vector<std::string>{"openbox"});
-    ASSERT_TRUE(WaitFor(
-        [] {
-            return Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).output.find("window id") !=
-                   std::string::npos;
-        },
-        std::chrono::seconds(20)))
-        << "openbox did not start";
+    // The same desktop the scripts use: the server picks a free display and the session
+    // names it in the ready file once the window manager runs.
+    sessionFolder_ = std::make_unique<TempFolder>();
+    const std::filesystem::path ready = *sessionFolder_ / "display";
+    session_ = std::make_unique<Process>(
+        std::vector<std::string>{"bash", X_SESSION_SCRIPT, "--ready-file", ready.string()});
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(ready); }, std::chrono::seconds(30)))
+        << "the X desktop did not start";
+    std::ifstream(ready) >> g_display;
+    setenv("DISPLAY", g_display.c_str(), 1);
     StartAccessibilityBus(accessibilityBus_);
 }
 
 void DesktopSession::TearDown()
 {
     accessibilityBus_.reset();
-    windowManager_.reset();
-    server_.reset();
+    session_.reset();
+    sessionFolder_.reset();
 }
 
 } // namespace e2e

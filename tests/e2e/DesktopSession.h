@@ -2,6 +2,7 @@
 // A real desktop for the end-to-end suite: an Xvfb server, the openbox window manager and
 // the accessibility bus, started once for the whole run on a free display number.
 #include "Process.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@ public:
     static const std::string& Display();
 
 private:
-    std::unique_ptr<Process> server_;
-    std::unique_ptr<Process> windowManager_;
+    std::unique_ptr<TempFolder> sessionFolder_;
+    std::unique_ptr<Process> session_;
     std::unique_ptr<Process> accessibilityBus_;
 };
 

@@ -1,4 +1,5 @@
-// Saves the X screen (or one window, by id) as a PNG: the end-to-end suite's eyes.
+// Saves the X screen (or one window, by id) as a PNG: the eyes of the end-to-end suite and
+// of the screenshot script.
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>

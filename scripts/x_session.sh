@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# A private X desktop: an Xvfb server on a display number the server picks itself (so two
+# sessions never take the same one) and the openbox window manager, so that windows get
+# real frames and title bars.
+#
+# Sourced, it gives two functions:
+#   XSessionStart   starts the desktop and exports DISPLAY; returns 1, with the reason on
+#                   standard error, when the server or the window manager does not start
+#   XSessionStop    ends it (call it from the script's own clean-up)
+# Run, as `x_session.sh --ready-file FILE`, it starts the desktop, writes ":N" to FILE once
+# the desktop is ready, and keeps it until it is terminated: the end-to-end suite's form.
+
+x_session_pids=()
+x_session_work=
+
+# Tries a command every 0.05 s, up to $1 times.
+XSessionRetry() {
+    local tries=$1
+    shift
+    for ((; tries > 0; tries--)); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+XSessionWindowManagerReady() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+XSessionStart() {
+    local tool
+    for tool in Xvfb openbox xprop xdpyinfo; do
+        command -v "$tool" >/dev/null || {
+            echo "x_session: $tool is missing; bash scripts/setup.sh test installs it" >&2
+            return 1
+        }
+    done
+    x_session_work=$(mktemp -d)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        3>"$x_session_work/display" 2>"$x_session_work/xvfb.log" &
+    x_session_pids+=($!)
+    if ! XSessionRetry 400 test -s "$x_session_work/display"; then
+        cat "$x_session_work/xvfb.log" >&2
+        echo "x_session: Xvfb did not start" >&2
+        return 1
+    fi
+    export DISPLAY=":$(tr -d '[:space:]' <"$x_session_work/display")"
+    unset WAYLAND_DISPLAY
+    XSessionRetry 400 xdpyinfo || {
+        echo "x_session: Xvfb on $DISPLAY does not answer" >&2
+        return 1
+    }
+    openbox >"$x_session_work/openbox.log" 2>&1 &
+    x_session_pids+=($!)
+    XSessionRetry 400 XSessionWindowManagerReady || {
+        cat "$x_session_work/openbox.log" >&2
+        echo "x_session: openbox did not start on $DISPLAY" >&2
+        return 1
+    }
+}
+
+XSessionStop() {
+    local i
+    # Newest first: the window manager, then the server.
+    for ((i = ${#x_session_pids[@]} - 1; i >= 0; i--)); do
+        kill "${x_session_pids[i]}" 2>/dev/null || true
+        wait "${x_session_pids[i]}" 2>/dev/null || true
+    done
+    x_session_pids=()
+    [[ -n "$x_session_work" ]] && rm -rf "$x_session_work"
+    x_session_work=
+    return 0
+}
+
+if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
+    set -euo pipefail
+    if [[ $# -ne 2 || $1 != --ready-file ]]; then
+        echo "usage: $0 --ready-file FILE   (or source it for XSessionStart and XSessionStop)" >&2
+        exit 2
+    fi
+    trap XSessionStop EXIT
+    trap 'exit 143' TERM
+    trap 'exit 130' INT
+    trap 'exit 129' HUP
+    XSessionStart
+    echo "$DISPLAY" >"$2.tmp"
+    mv "$2.tmp" "$2"
+    # A waited-for background sleep lets the traps run as soon as a signal comes.
+    while :; do
+        sleep 3600 &
+        x_session_pids+=($!)
+        wait $! || true
+    done
+fi
