@@ -15,9 +15,6 @@ namespace calc
 namespace
 {
 
-// Enough for the toolkit's reason and its list of platforms; the rest is repetition.
-constexpr int kMaxFailureLines = 6;
-
 const char* g_programName = "calculator";
 // Each message as the toolkit's default handler would print it, category first.
 QStringList g_heldMessages;

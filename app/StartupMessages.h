@@ -5,6 +5,10 @@
 namespace calc
 {
 
+// The most lines a failure shows: enough for the toolkit's reason and its list of
+// platforms; the rest is repetition.
+constexpr int kMaxFailureLines = 6;
+
 void HoldStartupMessages(const char* programName);
 void ReleaseStartupMessages();
 

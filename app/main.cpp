@@ -16,7 +16,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     calc::ReleaseStartupMessages();
     // Lets desktops match the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("dev.dentaku.calculator"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(CALCULATOR_APP_ID));
 
     calc::MessageBoxErrorReport report;
     TForm1 form({report, calc::DecimalSeparatorOfUserLocale(), calc::SettingsFilePath()});

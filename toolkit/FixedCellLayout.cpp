@@ -2,15 +2,11 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace calc
 {
-namespace
-{
-constexpr int kHintColumns = 4; // the size the grid asks for when nothing constrains it
-}
-
 FixedCellLayout::FixedCellLayout(QWidget* parent) : QLayout(parent)
 {
     setContentsMargins(0, 0, 0, 0);
@@ -45,7 +41,9 @@ QLayoutItem* FixedCellLayout::takeAt(int index)
 
 QSize FixedCellLayout::sizeHint() const
 {
-    const int width = static_cast<int>(std::lround(double(cell_.width) * kHintColumns));
+    // Unconstrained, the grid would be square: as many columns as it needs rows.
+    const int columns = static_cast<int>(std::ceil(std::sqrt(double(items_.size()))));
+    const int width = static_cast<int>(std::lround(double(cell_.width) * std::max(columns, 1)));
     return Arrange(QRect(0, 0, width, 0), false);
 }
 

@@ -17,6 +17,12 @@
 
 #include <array>
 
+namespace
+{
+// The sixteen buttons stand in four rows of four.
+constexpr int kGridSide = 4;
+} // namespace
+
 TForm1::TForm1(const Environment& environment, QWidget* parent)
     : QWidget(parent), report_(environment.report), placementFile_(environment.placementFile),
       texts_(nullptr, nullptr), engine_(texts_, calc::NumberText(environment.decimalSeparator))
@@ -89,8 +95,8 @@ void TForm1::FormResize()
 {
     const double width = ui.GridLayout1->width();
     const double height = ui.GridLayout1->height();
-    ui.GridLayout1->setItemWidth(static_cast<float>(width / 4));
-    ui.GridLayout1->setItemHeight(static_cast<float>(height / 4));
+    ui.GridLayout1->setItemWidth(static_cast<float>(width / kGridSide));
+    ui.GridLayout1->setItemHeight(static_cast<float>(height / kGridSide));
     const double captionSize = ui.GridLayout1->itemHeight() * 0.5;
     for (int i = 1; i <= 16; ++i) {
         if (auto* button = findChild<QPushButton*>(QStringLiteral("Button%1").arg(i)))
@@ -189,11 +195,14 @@ void TForm1::LoadWindowPos()
 {
     if (placementFile_.isEmpty()) return;
     try {
+        // Without a saved size the window takes its design size as its outer size, so a
+        // first run shows a client area a frame smaller than the design.
+        const QSize design = size();
         const calc::TIniFile ini(QFile::encodeName(placementFile_).toStdString());
         const int x = ini.ReadInteger("Form", "X", 0);
         const int y = ini.ReadInteger("Form", "Y", 0);
-        const int w = ini.ReadInteger("Form", "W", 320);
-        const int h = ini.ReadInteger("Form", "H", 240);
+        const int w = ini.ReadInteger("Form", "W", design.width());
+        const int h = ini.ReadInteger("Form", "H", design.height());
         // A window saved on a monitor that is gone would open where nobody can reach it:
         // it opens at the default place instead, keeping its size.
         const bool reachable = calc::ReachableOnSomeScreen({x, y, w, h});

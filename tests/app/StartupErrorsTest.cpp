@@ -1,5 +1,6 @@
 // The built program started where the toolkit cannot open a window: it must say why, in
 // one line when there is no display at all and in the toolkit's own words otherwise.
+#include "StartupMessages.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST(StartupErrors, OtherFailuresShowTheToolkitsOwnFirstLines)
         EXPECT_NE(r.output.find(c.toolkitSays), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("xvfb-run"), std::string::npos) << r.output;
         EXPECT_GE(Lines(r.output), 2) << "the toolkit's reason and its verdict";
-        EXPECT_LE(Lines(r.output), 6) << r.output;
+        EXPECT_LE(Lines(r.output), calc::kMaxFailureLines) << r.output;
     }
 }
 
