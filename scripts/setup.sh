@@ -18,8 +18,8 @@ run_packages=(
 test_packages=(
     # test and benchmark libraries, the exact reference of the differential suite
     libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev libgmp-dev
-    # the sanitizer build and the fuzzers
-    clang libclang-rt-14-dev
+    # the sanitizer build and the fuzzers; the format check
+    clang libclang-rt-14-dev clang-format
     # end-to-end on X: server, window manager, input
     xvfb xauth openbox xdotool x11-utils libx11-dev libxdamage-dev libxfixes-dev
     # end-to-end on Wayland: a compositor with a headless backend

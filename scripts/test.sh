@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the test toolchain, then runs every check: the main build's suites (unit, writing
-# against MPFR, the randomized engine check, the offscreen window, end to end on X and on
-# Wayland), the sanitizer build's suites, and a short run of each fuzzer (FUZZ_SECONDS,
+# Sets up the test toolchain, then runs every check: the format check, the main build's
+# suites (unit, writing against MPFR, the randomized engine check, the offscreen window, end
+# to end on X and on Wayland), the sanitizer build's suites, and a short run of each fuzzer (FUZZ_SECONDS,
 # 20 here; scripts/fuzz.sh alone runs 60). The three runs share the two cores; the main
 # suites' output comes last, then how long each phase took.
 set -euo pipefail
@@ -32,6 +32,9 @@ MainBuild() {
 }
 
 Timed "set-up" bash scripts/setup.sh test
+# A format fault fails the run but does not hold back the suites.
+format=0
+Timed "format check" bash scripts/check_format.sh || format=1
 Timed "main build" MainBuild
 Timed "sanitizer build" bash scripts/sanitize.sh build
 
@@ -40,7 +43,7 @@ Timed "sanitizer suites" bash scripts/sanitize.sh test >"$logs/sanitize.log" 2>&
 sanitize=$!
 Timed "fuzzers" env FUZZ_SECONDS="${FUZZ_SECONDS:-20}" bash scripts/fuzz.sh >"$logs/fuzz.log" 2>&1 &
 fuzz=$!
-status=0
+status=$format
 Timed "main suites" ctest --test-dir build --output-on-failure -j 2 >"$logs/main.log" 2>&1 || status=1
 wait $sanitize || status=1
 wait $fuzz || status=1
