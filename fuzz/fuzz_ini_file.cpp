@@ -9,7 +9,6 @@
 #include "FuzzCheck.h"
 #include "IniLines.h"
 #include "IniValues.h"
-#include "IniWriteError.h"
 #include "ProfileEncoding.h"
 #include "TIniFile.h"
 #include "TempFolder.h"
@@ -24,7 +23,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
 
 namespace
 {
@@ -92,7 +90,8 @@ void CheckLinesKept(std::string_view old, std::string_view now,
     const calc::IniDocument before = calc::ParseIni(old);
     const calc::IniDocument after = calc::ParseIni(now);
     const auto context = [&] { return "file " + Escaped(old) + " became " + Escaped(now); };
-    FUZZ_EXPECT(before.hasByteOrderMark == after.hasByteOrderMark,
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    FUZZ_EXPECT(old.starts_with(kUtf8Mark) == now.starts_with(kUtf8Mark),
                 context() + ": byte-order mark changed");
 
     std::vector<std::string> expected;

@@ -1,11 +1,11 @@
 #include "AtomicFile.h"
 
-#include "IniWriteError.h"
 #include "TemporaryFiles.h"
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <system_error>
 
@@ -43,32 +43,18 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string ReadLink(const std::string& path)
-{
-    std::string buffer(256, '\0');
-    for (;;) {
-        const ssize_t length = readlink(path.c_str(), buffer.data(), buffer.size());
-        if (length < 0) Fail("cannot read the link", path, errno);
-        if (static_cast<std::size_t>(length) < buffer.size()) {
-            buffer.resize(static_cast<std::size_t>(length));
-            return buffer;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 // Follows links one hop at a time, so a link to a file not yet made still finds its place.
 std::string ResolveLinks(const std::string& path)
 {
-    std::string current = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat info {
-        };
-        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-        const std::string link = ReadLink(current);
-        current = link.starts_with('/') ? link : FolderOf(current) + "/" + link;
+    std::filesystem::path current = path;
+    std::error_code error;
+    for (int hop = 0; std::filesystem::is_symlink(current, error); ++hop) {
+        if (hop == 40) Fail("too many links at", path);
+        const std::filesystem::path link = std::filesystem::read_symlink(current, error);
+        if (error) Fail("cannot read the link", current.string(), error.value());
+        current = current.parent_path() / link; // an absolute link replaces the whole path
     }
-    Fail("too many links at", path);
+    return current.string();
 }
 
 // The target's state before the write; nullopt when there is no file yet.
@@ -80,7 +66,6 @@ std::optional<struct stat> InspectTarget(const std::string& target)
         if (errno == ENOENT) return std::nullopt;
         Fail("cannot reach", target, errno);
     }
-    if (S_ISDIR(info.st_mode)) Fail("is a folder:", target);
     if (!S_ISREG(info.st_mode)) Fail("is not a regular file:", target);
     // access() grants root everything, so the mode bits speak for the user's intent too.
     if ((info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {

@@ -2,11 +2,19 @@
 // Replaces a file's whole content so that a crash leaves either the old or the new bytes.
 // Does not lock: two writers at once each win or lose as a whole.
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace calc
 {
+
+// Raised when settings could not be saved; the file on disk is then left as it was.
+class IniWriteError : public std::runtime_error
+{
+public:
+    explicit IniWriteError(const std::string& what) : std::runtime_error(what) {}
+};
 
 // Points between the steps of a replacement, for tests that interrupt it.
 enum class ReplaceStep {

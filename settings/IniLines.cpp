@@ -80,10 +80,7 @@ IniDocument ParseIni(std::string_view text)
 {
     IniDocument document;
     std::size_t position = 0;
-    if (text.starts_with(kByteOrderMark)) {
-        document.hasByteOrderMark = true;
-        position = kByteOrderMark.size();
-    }
+    if (text.starts_with(kByteOrderMark)) position = kByteOrderMark.size();
     document.contentEnd =
         text.ends_with(kEndOfFileMark) && text.size() > position ? text.size() - 1 : text.size();
     const std::string_view content = text.substr(0, document.contentEnd);

@@ -32,7 +32,6 @@ struct IniLine {
 };
 
 struct IniDocument {
-    bool hasByteOrderMark = false;
     // The ending new lines get: the text's first line ending, "\n" when it has none.
     std::string_view lineEnding = "\n";
     // Where the lines stop: before a final end-of-file mark (0x1A), else the text's size.

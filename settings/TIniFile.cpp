@@ -2,7 +2,6 @@
 
 #include "AtomicFile.h"
 #include "IniValues.h"
-#include "IniWriteError.h"
 #include "ProfileInteger.h"
 
 #include <cerrno>
@@ -80,12 +79,6 @@ std::optional<std::string> TIniFile::ReadString(std::string_view section,
     const auto value = FindIniValue(text_, section, key);
     if (!value) return std::nullopt;
     return std::string(UnquoteIniValue(*value));
-}
-
-std::string TIniFile::ReadString(std::string_view section, std::string_view key,
-                                 std::string_view defaultValue) const
-{
-    return ReadString(section, key).value_or(std::string(defaultValue));
 }
 
 int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const

@@ -3,6 +3,7 @@
 // file is replaced once, whole and atomically, by UpdateFile or on release. Keeps every byte
 // (for a UTF-16 file every character) it was not asked to change; does not watch the file
 // for outside edits.
+#include "AtomicFile.h"
 #include "ProfileEncoding.h"
 
 #include <optional>
@@ -22,15 +23,12 @@ public:
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
 
-    const std::string& fileName() const { return path_; }
     // The text with every write applied, saved or not; UTF-8 for a UTF-16 file.
     const std::string& text() const { return text_; }
 
     // The value without the spaces after "=" and at the end of its line, and without one
     // pair of quotes around it.
     std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
-    std::string ReadString(std::string_view section, std::string_view key,
-                           std::string_view defaultValue) const;
     // The value as ParseProfileInteger reads it; defaultValue when absent or not a number.
     int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
 

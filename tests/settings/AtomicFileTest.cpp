@@ -2,7 +2,6 @@
 
 #include "FileBytes.h"
 #include "FolderListing.h"
-#include "IniWriteError.h"
 #include "TIniFile.h"
 #include "TempFolder.h"
 
@@ -102,6 +101,13 @@ TEST_F(AtomicFileTest, FollowsSymlinkChainsAndKeepsTheLinks)
     ReplaceFileAtomically(folder / "dangling", "made");
     EXPECT_TRUE(fs::is_symlink(folder / "dangling"));
     EXPECT_EQ(ReadBytes(folder / "real/later.ini"), "made");
+
+    fs::create_symlink("loop-b", folder / "loop-a");
+    fs::create_symlink("loop-a", folder / "loop-b");
+    const Names before = FolderListing(folder.path());
+    EXPECT_THROW(ReplaceFileAtomically(folder / "loop-a", "lost"), IniWriteError);
+    EXPECT_EQ(FolderListing(folder.path()), before);
+    EXPECT_TRUE(fs::is_symlink(folder / "loop-a"));
 }
 
 TEST_F(AtomicFileTest, ReadOnlyFileIsLeftAlone)

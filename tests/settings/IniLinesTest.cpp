@@ -96,7 +96,9 @@ TEST(IniLinesTest, FindsByteOrderMarkLineEndingsAndEndOfFileMark)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
         const IniDocument document = ParseIni(c.text);
-        EXPECT_EQ(document.hasByteOrderMark, c.bom);
+        if (!document.lines.empty()) {
+            EXPECT_EQ(document.lines.front().begin, c.bom ? 3u : 0u) << "the mark is no line's";
+        }
         EXPECT_EQ(document.lineEnding, c.ending);
         EXPECT_EQ(document.contentEnd, c.contentEnd);
         std::vector<std::string_view> contents;
@@ -116,7 +118,7 @@ TEST(IniLinesTest, LinesTileAnyBytesWithRangesInsideTheirLine)
     for (int round = 0; round < 5000; ++round) {
         const std::string text = RandomIniBytes(random);
         const IniDocument document = ParseIni(text);
-        std::size_t position = document.hasByteOrderMark ? 3 : 0;
+        std::size_t position = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
         for (const IniLine& line : document.lines) {
             ASSERT_EQ(line.begin, position);
             ASSERT_LE(line.begin, line.end);

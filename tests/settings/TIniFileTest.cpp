@@ -2,7 +2,6 @@
 
 #include "FileBytes.h"
 #include "FolderListing.h"
-#include "IniWriteError.h"
 #include "TempFolder.h"
 #include "Utf16Bytes.h"
 
@@ -106,8 +105,6 @@ TEST_F(TIniFileTest, ReadsValuesWithoutSurroundingSpacesOrQuotes)
     EXPECT_EQ(ini.ReadString("Form", "S"), "\"12'");
     EXPECT_EQ(ini.ReadString("Form", "H"), "");
     EXPECT_EQ(ini.ReadString("Form", "Gone"), std::nullopt);
-    EXPECT_EQ(ini.ReadString("Form", "Gone", "fallback"), "fallback");
-    EXPECT_EQ(ini.ReadString("Form", "Name", "fallback"), "a b");
 }
 
 // Files as people have them, bytes in; the values they hold and the bytes a save leaves out.
