@@ -13,7 +13,7 @@ namespace
 {
 
 // Only a pending operator is ever written to the history.
-std::string_view Separator(Operator op)
+std::string_view OperatorSymbol(Operator op)
 {
     switch (op) {
     case Operator::Add: return " + ";
@@ -139,7 +139,7 @@ void CalculatorEngine::Calculate()
     if (state_.func == Operator::None) return;
     const double b = numberText_.TextToValue(texts_.display());
     std::string history = numberText_.ValueToText(state_.vari);
-    history += Separator(state_.func);
+    history += OperatorSymbol(state_.func);
     history += numberText_.ValueToText(b).view();
     history += " = ";
     texts_.setHistory(history);

@@ -205,10 +205,10 @@ public:
         }
     }
 
-    bool HasTarget() const { return target_ != None; }
-    bool TargetDestroyed() const { return targetDestroyed_; }
-    pid_t TargetPid() const { return targetPid_; }
-    const Tracked* Target() const
+    bool hasTarget() const { return target_ != None; }
+    bool targetDestroyed() const { return targetDestroyed_; }
+    pid_t targetPid() const { return targetPid_; }
+    const Tracked* target() const
     {
         const auto found = windows_.find(target_);
         return found == windows_.end() ? nullptr : &found->second;
@@ -357,13 +357,13 @@ int main(int argc, char** argv)
             Fail(std::string(options.command[0]) + " " + DescribeExit(status) +
                  " before its window was complete");
         }
-        if (probe.TargetDestroyed()) abort("the window was destroyed before it settled");
+        if (probe.targetDestroyed()) abort("the window was destroyed before it settled");
 
-        const Tracked* target = probe.Target();
+        const Tracked* target = probe.target();
         if (target && target->lastDamageMs >= 0 &&
             nowMs - target->lastDamageMs >= static_cast<double>(options.settleMs)) {
-            const auto rss = ResidentKiB(probe.TargetPid());
-            if (!rss) abort("cannot read VmRSS of pid " + std::to_string(probe.TargetPid()));
+            const auto rss = ResidentKiB(probe.targetPid());
+            if (!rss) abort("cannot read VmRSS of pid " + std::to_string(probe.targetPid()));
             std::printf("startup_ms=%.1f rss_kib=%ld damage_events=%ld\n",
                         target->lastDamageMs - startMs, *rss, target->damageEvents);
             std::fflush(stdout);
@@ -372,7 +372,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (nowMs >= deadlineMs) {
-            abort(!probe.HasTarget() ? "timed out: no window of the command was mapped"
+            abort(!probe.hasTarget() ? "timed out: no window of the command was mapped"
                   : !target || target->lastDamageMs < 0 ? "timed out: the window was never drawn"
                                                         : "timed out: the window never settled");
         }
