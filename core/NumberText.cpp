@@ -82,9 +82,8 @@ Digits FifteenDigits(double magnitude)
     return d;
 }
 
-} // namespace
-
-bool NumberText::IsUsableSeparator(std::string_view separator)
+// One UTF-8 character that cannot be taken for part of a number.
+bool IsUsableSeparator(std::string_view separator)
 {
     if (separator.empty() ||
         Utf8Length(static_cast<unsigned char>(separator[0])) != separator.size())
@@ -99,6 +98,8 @@ bool NumberText::IsUsableSeparator(std::string_view separator)
     }
     return true;
 }
+
+} // namespace
 
 NumberText::NumberText(std::string_view separator)
     : separator_(IsUsableSeparator(separator) ? separator : ".")

@@ -10,6 +10,7 @@
 #include "CalculatorEngine.h"
 #include "CaseCount.h"
 #include "EngineTexts.h"
+#include "KeyDriver.h"
 #include "NumberText.h"
 #include "OverflowError.h"
 #include "ReferenceGeneralFormat.h"
@@ -82,12 +83,13 @@ struct Action {
     std::string text; // the digit, or the pasted text
 };
 
-std::string Describe(const Action& a)
+// The action as the engine tests' key driver reads it.
+std::string Key(const Action& a)
 {
     switch (a.kind) {
     case Kind::Digit: return a.text;
     case Kind::Point: return ".";
-    case Kind::Operator: return std::string("+-*/").substr(static_cast<int>(a.op) - 1, 1);
+    case Kind::Operator: return std::string(OperatorKey(a.op));
     case Kind::Equals: return "=";
     case Kind::Paste: return "{" + a.text + "}";
     }
@@ -159,12 +161,6 @@ double Apply(Operator op, double a, double b)
     case Operator::None: break;
     }
     return std::nan(""); // no pending operation: a result that matches nothing
-}
-
-std::string_view SeparatorText(Operator op)
-{
-    static constexpr std::array<std::string_view, 5> separators = {"", " + ", " - ", " × ", " ÷ "};
-    return separators[static_cast<std::size_t>(op)];
 }
 
 // Checks one action from what the engine read and wrote; empty when every property holds.
@@ -257,9 +253,10 @@ private:
     void CheckOperation(const CalculatorEngine::State& before, const CalculatorEngine::State& after,
                         const WatchedTexts& texts, std::ostringstream& problem)
     {
-        const std::string_view separator = SeparatorText(before.func);
+        const std::string_view key = OperatorKey(before.func);
+        const std::string separator = " " + std::string(key) + " ";
         const std::string history = texts.history();
-        const std::size_t op = separator.empty() ? std::string::npos : history.find(separator);
+        const std::size_t op = key.empty() ? std::string::npos : history.find(separator);
         const std::size_t equals = history.rfind(" = ");
         if (op == std::string::npos || equals == std::string::npos || equals < op) {
             problem << "history \"" << history << "\" is not a op b = r; ";
@@ -436,7 +433,7 @@ std::vector<Action> MakeSequence(std::mt19937_64& random, TextMaker& texts,
             a.kind = Kind::Point;
         } else if (k < 70) {
             a.kind = Kind::Operator;
-            a.op = static_cast<Operator>(1 + random() % 4);
+            a.op = kOperatorKeys[random() % kOperatorKeys.size()].second;
         } else if (k < 82) {
             a.kind = Kind::Equals;
         } else {
@@ -468,13 +465,7 @@ TEST(EngineRandomTest, SequencesKeepThePropertiesAndOverflowExactlyBeyondTheRang
             bool threw = false;
             std::string other;
             try {
-                switch (a.kind) {
-                case Kind::Digit: engine.AppendDigit(a.text); break;
-                case Kind::Point: engine.AppendPoint(); break;
-                case Kind::Operator: engine.PressOperator(a.op); break;
-                case Kind::Equals: engine.PressEquals(); break;
-                case Kind::Paste: shown.setDisplay(a.text); break;
-                }
+                PressKey(engine, shown, Key(a));
             } catch (const OverflowError&) {
                 threw = true;
             } catch (const std::exception& e) {
@@ -483,10 +474,11 @@ TEST(EngineRandomTest, SequencesKeepThePropertiesAndOverflowExactlyBeyondTheRang
             overflows += threw ? 1 : 0;
             const std::string problem = checker.Check(before, engine.state(), shown, threw, a);
             if (!other.empty() || !problem.empty()) {
-                std::string keys;
-                for (std::size_t i = 0; i <= step; ++i) keys += " " + Describe(actions[i]);
+                // The keys as a row of the engine tests, for KeyDriver(separator).Press.
+                std::string keys = Key(actions[0]);
+                for (std::size_t i = 1; i <= step; ++i) keys += " " + Key(actions[i]);
                 FAIL() << "sequence " << sequence << " with separator \"" << separator
-                       << "\", after" << keys << ": "
+                       << "\", after the keys " << testing::PrintToString(keys) << ": "
                        << (other.empty() ? "" : "threw " + other + "; ") << problem << "display \""
                        << shown.shown() << "\", history \"" << shown.history() << "\", accumulator "
                        << std::hexfloat << engine.state().vari << std::defaultfloat;
