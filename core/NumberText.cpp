@@ -28,7 +28,8 @@ std::size_t Utf8Length(unsigned char lead)
     return 0;
 }
 
-// Up to 15 significant digits D (no trailing zeros) and exponent E, value = 0.D x 10^E.
+// Significant digits D and exponent E, value = 0.D x 10^E: up to 18 as first written, then
+// up to 15 without trailing zeros once RoundToFifteen has cut them.
 struct Digits {
     char digit[18];
     int count = 0;

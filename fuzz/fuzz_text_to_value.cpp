@@ -1,6 +1,7 @@
 // TextToValue on arbitrary bytes. The first byte picks the decimal separator, the rest is
-// the text. Well-formed text must read as glibc's strtod reads it (in the C locale, which a
-// fuzzer process keeps), overflowing exactly when strtod does; anything else reads +0.
+// the text. Well-formed text must read as the C library's reader, strtod, reads it (in the
+// C locale, which a fuzzer process keeps), overflowing exactly when strtod does; anything
+// else reads +0.
 #include "DecimalSeparators.h"
 #include "FuzzCheck.h"
 #include "NumberText.h"
