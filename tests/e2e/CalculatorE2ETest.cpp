@@ -102,12 +102,9 @@ TEST_F(Desktop, HandWrittenPlacementFilesOpenWhereTheySayAndSurviveTheSave)
         SCOPED_TRACE(file.name);
         WriteBytes(app->settingsFile(), BytesBefore(file));
         app->Start();
-        const auto [x, y, width, height] = file.values;
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                return app->OuterGeometry() == Geometry{x, y, width, height};
-            },
-            std::chrono::seconds(5)))
+        const Geometry expected{file.values[0], file.values[1], file.values[2], file.values[3]};
+        EXPECT_TRUE(
+            WaitFor([&] { return app->OuterGeometry() == expected; }, std::chrono::seconds(5)))
             << "opened at " << app->OuterGeometry().x << "," << app->OuterGeometry().y;
         EXPECT_EQ(app->CloseThroughWindowManager(), 0);
         EXPECT_EQ(ReadBytes(app->settingsFile()), BytesAfter(file, file.values));
