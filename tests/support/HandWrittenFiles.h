@@ -27,7 +27,7 @@ struct HandWrittenFile {
     std::u16string after;  // once a placement is saved: "{X}" … "{H}" stand for its values
 };
 
-inline std::string FileBytes(std::u16string_view text, FileEncoding encoding)
+inline std::string BytesOf(std::u16string_view text, FileEncoding encoding)
 {
     if (encoding != FileEncoding::Bytes) {
         return Utf16Bytes(text, encoding == FileEncoding::Utf16Big);
@@ -39,7 +39,7 @@ inline std::string FileBytes(std::u16string_view text, FileEncoding encoding)
 
 inline std::string BytesBefore(const HandWrittenFile& file)
 {
-    return FileBytes(file.before, file.encoding);
+    return BytesOf(file.before, file.encoding);
 }
 
 inline std::string BytesAfter(const HandWrittenFile& file, const Placement& saved)
@@ -53,7 +53,7 @@ inline std::string BytesAfter(const HandWrittenFile& file, const Placement& save
             text.replace(at, mark.size(), value);
         }
     }
-    return FileBytes(text, file.encoding);
+    return BytesOf(text, file.encoding);
 }
 
 // Every file holds X, Y and W, so the running program opens where it says.
