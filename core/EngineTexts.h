@@ -1,6 +1,6 @@
 #pragma once
 // The two texts the engine works on: the display and the history line.
-// In the program they belong to the window's controls; tests keep them in strings.
+// In the program they belong to the window's controls.
 #include <string>
 #include <string_view>
 
@@ -15,20 +15,6 @@ public:
     virtual void setDisplay(std::string_view text) = 0;
     virtual std::string history() const = 0;
     virtual void setHistory(std::string_view text) = 0;
-};
-
-// Plain strings, for running the engine without a window.
-class StringTexts final : public EngineTexts
-{
-public:
-    std::string display() const override { return display_; }
-    void setDisplay(std::string_view text) override { display_ = text; }
-    std::string history() const override { return history_; }
-    void setHistory(std::string_view text) override { history_ = text; }
-
-private:
-    std::string display_;
-    std::string history_;
 };
 
 } // namespace calc

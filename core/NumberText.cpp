@@ -28,7 +28,8 @@ std::size_t Utf8Length(unsigned char lead)
     return 0;
 }
 
-// Up to 15 significant digits D (no trailing zeros) and exponent E, value = 0.D x 10^E.
+// Significant digits D and exponent E, value = 0.D x 10^E: up to 18 as first written, then
+// up to 15 without trailing zeros once RoundToFifteen has cut them.
 struct Digits {
     char digit[18];
     int count = 0;
@@ -82,9 +83,8 @@ Digits FifteenDigits(double magnitude)
     return d;
 }
 
-} // namespace
-
-bool NumberText::IsUsableSeparator(std::string_view separator)
+// One UTF-8 character that cannot be taken for part of a number.
+bool IsUsableSeparator(std::string_view separator)
 {
     if (separator.empty() ||
         Utf8Length(static_cast<unsigned char>(separator[0])) != separator.size())
@@ -99,6 +99,8 @@ bool NumberText::IsUsableSeparator(std::string_view separator)
     }
     return true;
 }
+
+} // namespace
 
 NumberText::NumberText(std::string_view separator)
     : separator_(IsUsableSeparator(separator) ? separator : ".")

@@ -26,8 +26,6 @@ public:
     // infinity is written "INF" or "-INF" and a not-a-number "NAN", which read back as 0.
     WrittenNumber ValueToText(double value) const;
 
-    static bool IsUsableSeparator(std::string_view separator);
-
 private:
     // The full grammar, from the mantissa at i on: the locale separator, malformed text and
     // values beyond the range.

@@ -48,8 +48,3 @@ inline std::string Exact(double value)
                   static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
     return buf;
 }
-
-inline bool SameBits(double a, double b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}

@@ -1,10 +1,13 @@
 // TextToValue on arbitrary bytes. The first byte picks the decimal separator, the rest is
-// the text. Well-formed text must read as glibc's strtod reads it (in the C locale, which a
-// fuzzer process keeps), overflowing exactly when strtod does; anything else reads +0.
+// the text. Well-formed text must read as the C library's reader, strtod, reads it (in the
+// C locale, which a fuzzer process keeps), overflowing exactly when strtod does; anything
+// else reads +0.
+#include "DecimalSeparators.h"
 #include "FuzzCheck.h"
 #include "NumberText.h"
 #include "OverflowError.h"
 #include "ReferenceNumberGrammar.h"
+#include "SameBits.h"
 
 #include <cerrno>
 #include <cmath>
@@ -16,20 +19,10 @@
 #include <string>
 #include <string_view>
 
-namespace
-{
-
-using reference::WellFormedNumber;
-
-// A separator of two bytes too (U+066B), so that reading past a multi-byte one is covered.
-constexpr std::string_view kSeparators[] = {".", ",", "\xD9\xAB"};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
-    const std::string_view separator = kSeparators[data[0] % std::size(kSeparators)];
+    const std::string_view separator = kDecimalSeparators[data[0] % std::size(kDecimalSeparators)];
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const calc::NumberText reader(separator);
     FUZZ_EXPECT(reader.separator() == separator, "separator " + Escaped(separator));
@@ -47,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzFailure("only OverflowError is thrown", context() + ": " + e.what());
     }
 
-    const std::optional<std::string> number = WellFormedNumber(text, separator);
+    const std::optional<std::string> number = reference::WellFormedNumber(text, separator);
     if (!number) {
         FUZZ_EXPECT(!overflow, "malformed " + context() + " threw OverflowError");
         FUZZ_EXPECT(SameBits(value, 0.0), "malformed " + context() + " read " + Exact(value));

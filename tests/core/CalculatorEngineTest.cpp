@@ -1,64 +1,16 @@
 #include "CalculatorEngine.h"
+
+#include "KeyDriver.h"
 #include "OverflowError.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace calc
 {
 namespace
 {
-
-// Runs space-separated keys by caption: digits, ".", "+", "-", "×", "÷", "="; a run of
-// digits and points ("100") is pressed key by key; "{text}" puts text into the display by
-// hand, as a user editing it would.
-class KeyDriver
-{
-public:
-    explicit KeyDriver(std::string_view separator = ".") : engine(texts, NumberText(separator))
-    {
-        engine.Reset();
-    }
-
-    void Press(const std::string& keys)
-    {
-        std::istringstream in(keys);
-        std::string key;
-        while (in >> key) PressOne(key);
-    }
-
-    void PressOne(const std::string& key)
-    {
-        if (key.size() >= 2 && key.front() == '{' && key.back() == '}')
-            texts.setDisplay(key.substr(1, key.size() - 2));
-        else if (key == ".")
-            engine.AppendPoint();
-        else if (key == "+")
-            engine.PressOperator(Operator::Add);
-        else if (key == "-")
-            engine.PressOperator(Operator::Subtract);
-        else if (key == "×")
-            engine.PressOperator(Operator::Multiply);
-        else if (key == "÷")
-            engine.PressOperator(Operator::Divide);
-        else if (key == "=")
-            engine.PressEquals();
-        else if (key.find_first_not_of("0123456789.") == std::string::npos) {
-            for (char c : key) {
-                if (c == '.')
-                    engine.AppendPoint();
-                else
-                    engine.AppendDigit(std::string(1, c));
-            }
-        } else
-            FAIL() << "unknown key " << key;
-    }
-
-    StringTexts texts;
-    CalculatorEngine engine;
-};
 
 struct KeyCase {
     const char* name;
@@ -109,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"PlusAfterBareEqualsShowsSign", "5 = +", "+", ""},
         KeyCase{"TimesAfterBareEqualsDoesNothing", "5 = ×", "5", ""},
         KeyCase{"EditedEntryIsTheOperand", "2 + 1 {40} =", "42", "2 + 40 = 42"},
+        KeyCase{"EditedEntryMayStartWithSpaces", "2 + 1 {  40} =", "42", "2 + 40 = 42"},
         KeyCase{"EditAfterOperatorIgnoredByEquals", "2 + {40} =", "2", "2 + 0 = 2"},
         KeyCase{"MalformedEntryReadsZero", "2 + 1 {abc} =", "2", "2 + 0 = 2"},
         KeyCase{"EditAfterOperatorIgnoredByOperator", "2 + {9} + 3 =", "5", "2 + 3 = 5"},

@@ -10,15 +10,17 @@
 #include "CalculatorEngine.h"
 #include "CaseCount.h"
 #include "EngineTexts.h"
+#include "KeyDriver.h"
 #include "NumberText.h"
 #include "OverflowError.h"
+#include "ReferenceGeneralFormat.h"
 #include "ReferenceNumberGrammar.h"
+#include "SameBits.h"
 #include "Unreachable.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -37,6 +39,7 @@ namespace calc
 namespace
 {
 
+using reference::ReadGeneralFormat;
 using reference::WellFormedNumber;
 
 const std::size_t kSequences = CaseCount(200'000);
@@ -56,51 +59,12 @@ Reading ReadText(std::string_view text, std::string_view separator)
     return {value == 0 ? 0.0 : value, false}; // "-0" reads as +0
 }
 
-// The general format with at most 15 significant digits: no leading zeros but the one
-// before a point, no trailing zeros after it, scientific exactly from 1E15 up and below
-// 0.0001, with a plain decimal exponent.
-bool IsGeneralFormat(std::string_view text, std::string_view separator)
-{
-    if (text.starts_with('-')) text.remove_prefix(1);
-    const std::size_t e = text.find('E');
-    std::string_view mantissa = text.substr(0, e);
-    std::string digits;
-    std::string_view integer = mantissa;
-    std::string_view fraction;
-    if (const std::size_t at = mantissa.find(separator); at != std::string_view::npos) {
-        integer = mantissa.substr(0, at);
-        fraction = mantissa.substr(at + separator.size());
-        if (fraction.empty() || fraction.back() == '0') return false;
-    }
-    for (std::string_view part : {integer, fraction})
-        for (char c : part)
-            if (c < '0' || c > '9') return false;
-    if (integer.empty() || (integer.size() > 1 && integer[0] == '0')) return false;
-    if (text == "0") return true;
-    if (e != std::string_view::npos) {
-        std::string_view exponent = text.substr(e + 1);
-        const bool negative = exponent.starts_with('-');
-        if (negative) exponent.remove_prefix(1);
-        if (exponent.empty() || exponent[0] == '0' || exponent.size() > 3) return false;
-        for (char c : exponent)
-            if (c < '0' || c > '9') return false;
-        const int power = std::atoi(std::string(exponent).c_str()) * (negative ? -1 : 1);
-        return integer.size() == 1 && integer != "0" && fraction.size() <= 14 &&
-               (power >= 15 || power <= -5);
-    }
-    if (integer == "0") {
-        const std::size_t zeros = fraction.find_first_not_of('0');
-        return zeros <= 3 && fraction.size() - zeros <= 15;
-    }
-    return integer.size() + fraction.size() <= 15;
-}
-
 // Whether text shows v rounded to 15 significant digits: it reads back within half a unit of
 // the 15th digit, with room for the rounding through 18 digits and for the reading itself.
 bool Shows(std::string_view text, double v, std::string_view separator)
 {
     const Reading r = ReadText(text, separator);
-    if (!IsGeneralFormat(text, separator)) return false;
+    if (!ReadGeneralFormat(text, separator).problem.empty()) return false;
     if (v == 0) return !r.overflow && r.value == 0 && text == (std::signbit(v) ? "-0" : "0");
     if (std::signbit(v) != text.starts_with('-')) return false;
     const double magnitude = std::fabs(v);
@@ -119,12 +83,13 @@ struct Action {
     std::string text; // the digit, or the pasted text
 };
 
-std::string Describe(const Action& a)
+// The action as the engine tests' key driver reads it.
+std::string Key(const Action& a)
 {
     switch (a.kind) {
     case Kind::Digit: return a.text;
     case Kind::Point: return ".";
-    case Kind::Operator: return std::string("+-*/").substr(static_cast<int>(a.op) - 1, 1);
+    case Kind::Operator: return std::string(OperatorKey(a.op));
     case Kind::Equals: return "=";
     case Kind::Paste: return "{" + a.text + "}";
     }
@@ -198,19 +163,11 @@ double Apply(Operator op, double a, double b)
     return std::nan(""); // no pending operation: a result that matches nothing
 }
 
-std::string_view SeparatorText(Operator op)
-{
-    static constexpr std::array<std::string_view, 5> separators = {"", " + ", " - ", " × ",
-                                                                   " ÷ "};
-    return separators[static_cast<std::size_t>(op)];
-}
-
 // Checks one action from what the engine read and wrote; empty when every property holds.
 class Checker
 {
 public:
-    Checker(std::string_view separator, Reached& reached)
-        : separator_(separator), reached_(reached)
+    Checker(std::string_view separator, Reached& reached) : separator_(separator), reached_(reached)
     {
     }
 
@@ -218,8 +175,7 @@ public:
                       const WatchedTexts& texts, bool threw, const Action& action)
     {
         std::ostringstream problem;
-        if (after.flg1 != (after.func != Operator::None))
-            problem << "flg1 and func disagree; ";
+        if (after.flg1 != (after.func != Operator::None)) problem << "flg1 and func disagree; ";
         if (after.flg3 && !after.flg2) problem << "flg3 without flg2; ";
         if (!std::isfinite(after.vari) || !std::isfinite(after.prev))
             problem << "a value beyond the range is kept; ";
@@ -268,11 +224,6 @@ public:
     }
 
 private:
-    static bool SameBits(double a, double b)
-    {
-        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-    }
-
     // An operation that was pending on a finite accumulator, and the operand it read now.
     bool ResultOverflows(const CalculatorEngine::State& state, const WatchedTexts& texts) const
     {
@@ -302,9 +253,10 @@ private:
     void CheckOperation(const CalculatorEngine::State& before, const CalculatorEngine::State& after,
                         const WatchedTexts& texts, std::ostringstream& problem)
     {
-        const std::string_view separator = SeparatorText(before.func);
+        const std::string_view key = OperatorKey(before.func);
+        const std::string separator = " " + std::string(key) + " ";
         const std::string history = texts.history();
-        const std::size_t op = separator.empty() ? std::string::npos : history.find(separator);
+        const std::size_t op = key.empty() ? std::string::npos : history.find(separator);
         const std::size_t equals = history.rfind(" = ");
         if (op == std::string::npos || equals == std::string::npos || equals < op) {
             problem << "history \"" << history << "\" is not a op b = r; ";
@@ -317,13 +269,15 @@ private:
         if (!Shows(a, before.vari, separator_)) problem << "a does not show the accumulator; ";
         if (!Shows(b, after.prev, separator_)) problem << "b does not show the operand; ";
         if (!Shows(r, after.vari, separator_)) problem << "r does not show the result; ";
-        const Reading read = ReadText(texts.reads().empty() ? "" : texts.reads().back().text,
-                                      separator_);
+        const Reading read =
+            ReadText(texts.reads().empty() ? "" : texts.reads().back().text, separator_);
         if (!SameBits(read.value, after.prev)) problem << "the operand kept is not the one read; ";
         double expected = Apply(before.func, before.vari, after.prev);
         if (before.func == Operator::Divide) {
-            if (after.prev == 0) ++reached_.divisionByZero;
-            else if (std::isinf(expected)) ++reached_.quotientOverflow;
+            if (after.prev == 0)
+                ++reached_.divisionByZero;
+            else if (std::isinf(expected))
+                ++reached_.quotientOverflow;
             if (after.prev == 0 || !std::isfinite(expected)) expected = 0;
         }
         if (!SameBits(expected, after.vari)) problem << "r is not a op b; ";
@@ -479,7 +433,7 @@ std::vector<Action> MakeSequence(std::mt19937_64& random, TextMaker& texts,
             a.kind = Kind::Point;
         } else if (k < 70) {
             a.kind = Kind::Operator;
-            a.op = static_cast<Operator>(1 + random() % 4);
+            a.op = kOperatorKeys[random() % kOperatorKeys.size()].second;
         } else if (k < 82) {
             a.kind = Kind::Equals;
         } else {
@@ -511,13 +465,7 @@ TEST(EngineRandomTest, SequencesKeepThePropertiesAndOverflowExactlyBeyondTheRang
             bool threw = false;
             std::string other;
             try {
-                switch (a.kind) {
-                case Kind::Digit: engine.AppendDigit(a.text); break;
-                case Kind::Point: engine.AppendPoint(); break;
-                case Kind::Operator: engine.PressOperator(a.op); break;
-                case Kind::Equals: engine.PressEquals(); break;
-                case Kind::Paste: shown.setDisplay(a.text); break;
-                }
+                PressKey(engine, shown, Key(a));
             } catch (const OverflowError&) {
                 threw = true;
             } catch (const std::exception& e) {
@@ -526,14 +474,14 @@ TEST(EngineRandomTest, SequencesKeepThePropertiesAndOverflowExactlyBeyondTheRang
             overflows += threw ? 1 : 0;
             const std::string problem = checker.Check(before, engine.state(), shown, threw, a);
             if (!other.empty() || !problem.empty()) {
-                std::string keys;
-                for (std::size_t i = 0; i <= step; ++i) keys += " " + Describe(actions[i]);
+                // The keys as a row of the engine tests, for KeyDriver(separator).Press.
+                std::string keys = Key(actions[0]);
+                for (std::size_t i = 1; i <= step; ++i) keys += " " + Key(actions[i]);
                 FAIL() << "sequence " << sequence << " with separator \"" << separator
-                       << "\", after" << keys << ": "
-                       << (other.empty() ? "" : "threw " + other + "; ") << problem
-                       << "display \"" << shown.shown() << "\", history \"" << shown.history()
-                       << "\", accumulator " << std::hexfloat << engine.state().vari
-                       << std::defaultfloat;
+                       << "\", after the keys " << testing::PrintToString(keys) << ": "
+                       << (other.empty() ? "" : "threw " + other + "; ") << problem << "display \""
+                       << shown.shown() << "\", history \"" << shown.history() << "\", accumulator "
+                       << std::hexfloat << engine.state().vari << std::defaultfloat;
             }
         }
     }

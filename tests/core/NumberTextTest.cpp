@@ -1,4 +1,6 @@
 #include "NumberText.h"
+
+#include "DecimalSeparators.h"
 #include "OverflowError.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace calc
@@ -73,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadingOverflow, RaisesExactlyBeyondTheRange)
 {
     const NumberText reader;
-    for (const std::string& text : std::vector<std::string>{
-             "1e400", "-1e400", "1.7976931348623159e308", "1" + std::string(309, '0'),
-             "1e99999999999999999999", "0.00001e99999999999999999999", "1e631", "1e632",
-             "0000.1e400"}) {
+    for (const std::string& text :
+         std::vector<std::string>{"1e400", "-1e400", "1.7976931348623159e308",
+                                  "1" + std::string(309, '0'), "1e99999999999999999999",
+                                  "0.00001e99999999999999999999", "1e631", "1e632", "0000.1e400"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(reader.TextToValue(text), OverflowError);
     }
@@ -113,7 +116,7 @@ TEST(ReadingWithLocaleSeparator, AcceptsItBesideThePoint)
 
 TEST(ReadingWithLocaleSeparator, WrittenTextReadsBackAsItself)
 {
-    for (const char* separator : {".", ",", "\xD9\xAB"}) {
+    for (const std::string_view separator : kDecimalSeparators) {
         const NumberText text(separator);
         for (double v : {0.25, 1.0 / 3, -12.5, 1.5e-7, 2.5e20, 123456.789}) {
             SCOPED_TRACE(std::string(separator) + " " + std::string(text.ValueToText(v)));

@@ -1,8 +1,8 @@
 #include "CalculatorApp.h"
 #include "DesktopSession.h"
 #include "FileBytes.h"
+#include "HandWrittenFiles.h"
 #include "TempFolder.h"
-#include "Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -94,42 +94,20 @@ TEST_F(Desktop, WindowSavedOnAMissingMonitorOpensAtTheDefaultPlace)
     EXPECT_EQ(ReadBytes(app->settingsFile()), "; kept\n[Form]\nX=0\nY=0\nW=300\nH=200\n");
 }
 
-// Files written by hand or carried over from Windows: each opens where it says and a save
-// keeps all its other bytes (characters, for UTF-16).
+// Files written by hand or by other programs' settings services: each opens where it says
+// and the save on closing keeps all its other bytes (characters, for UTF-16).
 TEST_F(Desktop, HandWrittenPlacementFilesOpenWhereTheySayAndSurviveTheSave)
 {
-    struct Case {
-        const char* name;
-        std::string before;
-        std::string after; // the closed window adds the missing H=240
-    };
-    const Case cases[] = {
-        {"header with trailing text", "[Form] ; saved by hand\nX=300\nY=200\nW=400\n",
-         "[Form] ; saved by hand\nX=300\nY=200\nW=400\nH=240\n"},
-        {"quoted values", "[Form]\nX=\"300\"\nY='200'\nW=\"400\"\n",
-         "[Form]\nX=300\nY=200\nW=400\nH=240\n"},
-        {"UTF-16 little-endian",
-         Utf16Bytes(u"; 電卓\r\n[Form]\r\nX=300\r\nY=200\r\nW=400\r\n", false),
-         Utf16Bytes(u"; 電卓\r\n[Form]\r\nX=300\r\nY=200\r\nW=400\r\nH=240\r\n", false)},
-        {"UTF-16 big-endian", Utf16Bytes(u"[Form]\nX=300\nY=200\nW=400\n[電卓]\n", true),
-         Utf16Bytes(u"[Form]\nX=300\nY=200\nW=400\nH=240\n[電卓]\n", true)},
-        {"lone CR line endings", "[Form]\rX=300\rY=200\rW=400\r",
-         "[Form]\rX=300\rY=200\rW=400\rH=240\r"},
-        {"end-of-file mark", "[Form]\r\nX=300\r\nY=200\r\nW=400\r\n\x1A",
-         "[Form]\r\nX=300\r\nY=200\r\nW=400\r\nH=240\r\n\x1A"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteBytes(app->settingsFile(), c.before);
+    for (const HandWrittenFile& file : HandWrittenFiles()) {
+        SCOPED_TRACE(file.name);
+        WriteBytes(app->settingsFile(), BytesBefore(file));
         app->Start();
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                return app->OuterGeometry() == Geometry{300, 200, 400, 240};
-            },
-            std::chrono::seconds(5)))
+        const Geometry expected{file.values[0], file.values[1], file.values[2], file.values[3]};
+        EXPECT_TRUE(
+            WaitFor([&] { return app->OuterGeometry() == expected; }, std::chrono::seconds(5)))
             << "opened at " << app->OuterGeometry().x << "," << app->OuterGeometry().y;
         EXPECT_EQ(app->CloseThroughWindowManager(), 0);
-        EXPECT_EQ(ReadBytes(app->settingsFile()), c.after);
+        EXPECT_EQ(ReadBytes(app->settingsFile()), BytesAfter(file, file.values));
     }
 }
 

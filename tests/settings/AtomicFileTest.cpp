@@ -4,6 +4,7 @@
 #include "FolderListing.h"
 #include "TIniFile.h"
 #include "TempFolder.h"
+#include "TemporaryLookAlikes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <csignal>
@@ -154,13 +156,14 @@ TEST_F(AtomicFileTest, SaveRemovesOnlyItsOwnTemporariesOlderThanTenMinutes)
         long age;
         bool removed;
     };
-    const std::vector<Entry> entries = {
-        {".calc.ini.tmp-100-0-123", 601, true},   {".calc.ini.tmp-200-3-9", 86400, true},
-        {".calc.ini.tmp-300-0-123", 540, false},  // may be another copy's save in progress
-        {".calc.ini.tmp-400-0-1x", 86400, false}, // look-alike names
-        {".calc.ini.tmp-400-0", 86400, false},    {".other.ini.tmp-400-0-1", 86400, false},
-        {"calc.ini.tmp-400-0-1", 86400, false},   {".calc.ini.tmp-400-0-1.keep", 86400, false},
+    std::vector<Entry> entries = {
+        {".calc.ini.tmp-100-0-123", 601, true},
+        {".calc.ini.tmp-200-3-9", 86400, true},
+        {".calc.ini.tmp-300-0-123", 540, false}, // may be another copy's save in progress
     };
+    for (const std::string_view name : kTemporaryLookAlikes) {
+        entries.push_back({std::string(name), 86400, false});
+    }
     for (const Entry& e : entries) {
         WriteBytes(folder / e.name, "left over");
         AgeBy(folder / e.name, e.age);

@@ -1,5 +1,7 @@
 #include "IniValues.h"
 
+#include "HandWrittenFiles.h"
+#include "ProfileInteger.h"
 #include "RandomIniBytes.h"
 
 #include <gtest/gtest.h>
@@ -71,13 +73,37 @@ TEST(IniValuesTest, UnquotingRemovesOnePairOfMatchingQuotes)
     }
 }
 
+constexpr Placement kSaved = {100, 200, 300, 400};
+
 // Writes the window placement the way the program saves it.
 std::string WritePlacement(std::string text)
 {
-    text = SetIniValue(text, "Form", "X", "100");
-    text = SetIniValue(text, "Form", "Y", "200");
-    text = SetIniValue(text, "Form", "W", "300");
-    return SetIniValue(text, "Form", "H", "400");
+    for (std::size_t k = 0; k < kPlacementKeys.size(); ++k) {
+        text = SetIniValue(text, "Form", kPlacementKeys[k], std::to_string(kSaved[k]));
+    }
+    return text;
+}
+
+// The integer a key holds, read as the file object reads it.
+int ReadPlacementValue(std::string_view text, std::size_t k)
+{
+    const auto value = FindIniValue(text, "Form", kPlacementKeys[k]);
+    if (!value) return kPlacementDefaults[k];
+    return ParseProfileInteger(UnquoteIniValue(*value)).value_or(kPlacementDefaults[k]);
+}
+
+// This layer sees text: the UTF-16 files are the encoding's and the file object's.
+TEST(IniValuesTest, HandWrittenFilesReadTheirValuesAndKeepEveryOtherByte)
+{
+    for (const HandWrittenFile& file : HandWrittenFiles()) {
+        if (file.encoding != FileEncoding::Bytes) continue;
+        SCOPED_TRACE(file.name);
+        const std::string text = BytesBefore(file);
+        for (std::size_t k = 0; k < kPlacementKeys.size(); ++k) {
+            EXPECT_EQ(ReadPlacementValue(text, k), file.values[k]) << kPlacementKeys[k];
+        }
+        EXPECT_EQ(WritePlacement(text), BytesAfter(file, kSaved));
+    }
 }
 
 TEST(IniValuesTest, WritingPlacementKeepsEveryOtherByte)
@@ -126,15 +152,11 @@ TEST(IniValuesTest, WritingPlacementKeepsEveryOtherByte)
          "[Other]\nA=1\n\n[Form]\nX=100\nY=200\nW=300\nH=400"},
         {"a lone CR at the end ends the line; added lines take the first ending", "[Form]\r\nX=1\r",
          "[Form]\r\nX=100\rY=200\r\nW=300\r\nH=400\r\n"},
-        {"header with trailing text is the section", "[Form] ; saved by hand\nX=1\n",
-         "[Form] ; saved by hand\nX=100\nY=200\nW=300\nH=400\n"},
-        {"quoted values are replaced whole, without quotes", "[Form]\nX=\"1\"\nW='5'\n",
-         "[Form]\nX=100\nW=300\nY=200\nH=400\n"},
-        {"lone CR line endings", "[Other]\rA=1",
+        {"lone CR line endings, a new section", "[Other]\rA=1",
          "[Other]\rA=1\r[Form]\rX=100\rY=200\rW=300\rH=400"},
         {"an added lone CR cannot join the LF after it", "[Form]\rA=1\n\n",
          "[Form]\rA=1\nX=100\r\nY=200\r\nW=300\r\nH=400\r\n\n"},
-        {"end-of-file mark stays the last byte", "[Other]\nA=1\x1A",
+        {"end-of-file mark stays the last byte after a new section", "[Other]\nA=1\x1A",
          "[Other]\nA=1\n[Form]\nX=100\nY=200\nW=300\nH=400\x1A"},
         {"keys before any section are not the section's", "X=1\n[Other]\n",
          "X=1\n[Other]\n[Form]\nX=100\nY=200\nW=300\nH=400\n"},

@@ -2,13 +2,14 @@
 
 #include "FileBytes.h"
 #include "FolderListing.h"
+#include "HandWrittenFiles.h"
 #include "TempFolder.h"
 #include "Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +38,13 @@ protected:
     TempFolder folder;
     const std::string path = folder / "calc.ini";
 
+    static constexpr Placement kSaved = {10, -20, 300, 2147483647};
+
     static void SavePlacement(TIniFile& ini)
     {
-        ini.WriteInteger("Form", "X", 10);
-        ini.WriteInteger("Form", "Y", -20);
-        ini.WriteInteger("Form", "W", 300);
-        ini.WriteInteger("Form", "H", 2147483647);
+        for (std::size_t k = 0; k < kPlacementKeys.size(); ++k) {
+            ini.WriteInteger("Form", kPlacementKeys[k], kSaved[k]);
+        }
     }
 };
 
@@ -107,73 +109,41 @@ TEST_F(TIniFileTest, ReadsValuesWithoutSurroundingSpacesOrQuotes)
     EXPECT_EQ(ini.ReadString("Form", "Gone"), std::nullopt);
 }
 
-// Files as people have them, bytes in; the values they hold and the bytes a save leaves out.
+// The hand-written files, and files for the integer rule and the encoding guess, bytes in:
+// the values they hold and the bytes a save leaves.
 TEST_F(TIniFileTest, HandWrittenFormsReadTheirValuesAndKeepEveryOtherByte)
 {
-    struct Case {
-        const char* name;
-        std::string before;
-        std::array<int, 4> values; // X, Y, W, H; defaults 0, 0, 320, 240
-        std::string after;         // once 10, -20, 300, 2147483647 are saved
-    };
-    const Case cases[] = {
-        {"header with trailing text",
-         "[Form] ; saved by hand\nX=300\nY=200\nW=400\nH=300\n",
-         {300, 200, 400, 300},
-         "[Form] ; saved by hand\nX=10\nY=-20\nW=300\nH=2147483647\n"},
-        {"quoted values",
-         "[Form]\nX=\"300\"\nY='200'\nW=\"400\"\nH='0x12C'\n",
-         {300, 200, 400, 300},
-         "[Form]\nX=10\nY=-20\nW=300\nH=2147483647\n"},
-        {"UTF-16 little-endian",
-         Utf16Bytes(u"; 電卓 \xD800 \U0001F5A9\r\n[Form]\r\nX=300\r\nY=200\r\n", false),
-         {300, 200, 320, 240},
-         Utf16Bytes(
-             u"; 電卓 \xD800 \U0001F5A9\r\n[Form]\r\nX=10\r\nY=-20\r\nW=300\r\nH=2147483647\r\n",
-             false)},
-        {"UTF-16 big-endian",
-         Utf16Bytes(u"[Other]\nK=\xDC00値\n[Form]\nW=400\nH=300", true),
-         {0, 0, 400, 300},
-         Utf16Bytes(u"[Other]\nK=\xDC00値\n[Form]\nW=300\nH=2147483647\nX=10\nY=-20", true)},
-        {"lone CR line endings",
-         "[Form]\rX=300\rY=200\r",
-         {300, 200, 320, 240},
-         "[Form]\rX=10\rY=-20\rW=300\rH=2147483647\r"},
-        {"end-of-file mark",
-         "; kept\r\n[Form]\r\nX=300\r\n\x1A",
-         {300, 0, 320, 240},
-         "; kept\r\n[Form]\r\nX=10\r\nY=-20\r\nW=300\r\nH=2147483647\r\n\x1A"},
+    const HandWrittenFile own[] = {
         {"32-bit boundaries",
-         "[Form]\nX=-2147483648\nY=2147483647\nW=-0x80000000\nH=$7FFFFFFF\n",
+         FileEncoding::Bytes,
+         u"[Form]\nX=-2147483648\nY=2147483647\nW=-0x80000000\nH=$7FFFFFFF\n",
          {-2147483647 - 1, 2147483647, -2147483647 - 1, 2147483647},
-         "[Form]\nX=10\nY=-20\nW=300\nH=2147483647\n"},
-        {"just beyond the boundaries",
-         "[Form]\nX=-2147483649\nY=2147483648\nW=$80000000\n",
-         {0, 0, 320, 240},
-         "[Form]\nX=10\nY=-20\nW=300\nH=2147483647\n"},
-        {"UTF-8 mark stays 8-bit",
-         "\xEF\xBB\xBF[Form]\nX=\xE9\n",
-         {0, 0, 320, 240},
-         "\xEF\xBB\xBF[Form]\nX=10\nY=-20\nW=300\nH=2147483647\n"},
-        {"UTF-16 without its mark is not guessed at",
-         "[\0F\0o\0r\0m\0]\0\n\0X\0=\0001\0\n\0"s,
-         {0, 0, 320, 240},
-         "[\0F\0o\0r\0m\0]\0\n\0X\0=\0001\0\n\0\n[Form]\nX=10\nY=-20\nW=300\nH=2147483647"s},
+         u"[Form]\nX={X}\nY={Y}\nW={W}\nH={H}\n"},
+        {"just beyond the boundaries", FileEncoding::Bytes,
+         u"[Form]\nX=-2147483649\nY=2147483648\nW=$80000000\n", kPlacementDefaults,
+         u"[Form]\nX={X}\nY={Y}\nW={W}\nH={H}\n"},
+        {"UTF-8 mark stays 8-bit", FileEncoding::Bytes, u"\xEF\xBB\xBF[Form]\nX=\xE9\n",
+         kPlacementDefaults, u"\xEF\xBB\xBF[Form]\nX={X}\nY={Y}\nW={W}\nH={H}\n"},
+        {"UTF-16 without its mark is not guessed at", FileEncoding::Bytes,
+         u"[\0F\0o\0r\0m\0]\0\n\0X\0=\0001\0\n\0"s, kPlacementDefaults,
+         u"[\0F\0o\0r\0m\0]\0\n\0X\0=\0001\0\n\0\n[Form]\nX={X}\nY={Y}\nW={W}\nH={H}"s},
     };
-    const char* keys[] = {"X", "Y", "W", "H"};
-    const int defaults[] = {0, 0, 320, 240};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteBytes(path, c.before);
+    std::vector<HandWrittenFile> files = HandWrittenFiles();
+    files.insert(files.end(), std::begin(own), std::end(own));
+    for (const HandWrittenFile& file : files) {
+        SCOPED_TRACE(file.name);
+        WriteBytes(path, BytesBefore(file));
         {
             TIniFile ini(path);
-            for (int k = 0; k < 4; ++k) {
-                EXPECT_EQ(ini.ReadInteger("Form", keys[k], defaults[k]), c.values[k]) << keys[k];
+            for (std::size_t k = 0; k < kPlacementKeys.size(); ++k) {
+                EXPECT_EQ(ini.ReadInteger("Form", kPlacementKeys[k], kPlacementDefaults[k]),
+                          file.values[k])
+                    << kPlacementKeys[k];
             }
             SavePlacement(ini);
             ini.UpdateFile();
         }
-        EXPECT_EQ(ReadBytes(path), c.after);
+        EXPECT_EQ(ReadBytes(path), BytesAfter(file, kSaved));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "TemporaryFiles.h"
 
+#include "TemporaryLookAlikes.h"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -12,27 +14,10 @@ namespace
 TEST(TemporaryFilesTest, NamesHaveExactlyTheShapeTheReplacementGives)
 {
     EXPECT_EQ(TemporaryName("calc.ini", 41, 7, 123456), ".calc.ini.tmp-41-7-123456");
-    struct Case {
-        std::string_view name;
-        bool temporary;
-    };
-    const Case cases[] = {
-        {".calc.ini.tmp-41-7-123456", true},
-        {".calc.ini.tmp-0-0-0", true},
-        {".calc.ini.tmp-41-7-", false},
-        {".calc.ini.tmp-41-7", false},
-        {".calc.ini.tmp-41-7-1x", false},
-        {".calc.ini.tmp-41-7-1.bak", false},
-        {".calc.ini.tmp--7-1", false},
-        {".calc.ini.tmp-+41-7-1", false},
-        {".calc.ini.tmp-41-7-1-2", false},
-        {"calc.ini.tmp-41-7-1", false},
-        {".other.ini.tmp-41-7-1", false},
-        {".calc.ini.TMP-41-7-1", false},
-        {".calc.ini", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(IsTemporaryName(c.name, "calc.ini"), c.temporary) << c.name;
+    EXPECT_TRUE(IsTemporaryName(".calc.ini.tmp-41-7-123456", "calc.ini"));
+    EXPECT_TRUE(IsTemporaryName(".calc.ini.tmp-0-0-0", "calc.ini"));
+    for (const std::string_view name : kTemporaryLookAlikes) {
+        EXPECT_FALSE(IsTemporaryName(name, "calc.ini")) << name;
     }
 }
 
