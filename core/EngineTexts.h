@@ -15,6 +15,9 @@ public:
     virtual void setDisplay(std::string_view text) = 0;
     virtual std::string history() const = 0;
     virtual void setHistory(std::string_view text) = 0;
+    // Told once each time a calculation has written its result to the display and finished
+    // the history line; digits, the point and a lone sign are entries, not results.
+    virtual void ResultWritten() = 0;
 };
 
 // Plain strings, for running the engine without a window.
@@ -25,10 +28,13 @@ public:
     void setDisplay(std::string_view text) override { display_ = text; }
     std::string history() const override { return history_; }
     void setHistory(std::string_view text) override { history_ = text; }
+    void ResultWritten() override { ++resultsWritten_; }
+    int resultsWritten() const { return resultsWritten_; }
 
 private:
     std::string display_;
     std::string history_;
+    int resultsWritten_ = 0;
 };
 
 } // namespace calc

@@ -131,8 +131,8 @@ std::string Describe(const Action& a)
     Unreachable();
 }
 
-// The engine's texts, with a log of what it read from the display during one action and
-// whether it wrote the display before reading it.
+// The engine's texts, with a log of what it read from the display during one action,
+// whether it wrote the display before reading it, and how often it reported a result.
 class WatchedTexts final : public EngineTexts
 {
 public:
@@ -152,6 +152,7 @@ public:
         history_ = text;
         ++historyWrites_;
     }
+    void ResultWritten() override { ++results_; }
 
     struct Read {
         std::string text;
@@ -162,9 +163,11 @@ public:
         reads_.clear();
         wroteDisplay_ = false;
         historyWrites_ = 0;
+        results_ = 0;
     }
     const std::vector<Read>& reads() const { return reads_; }
     int historyWrites() const { return historyWrites_; }
+    int results() const { return results_; }
     const std::string& shown() const { return display_; }
 
 private:
@@ -173,6 +176,7 @@ private:
     mutable std::vector<Read> reads_;
     bool wroteDisplay_ = false;
     int historyWrites_ = 0;
+    int results_ = 0;
 };
 
 // How often the sequences reached each boundary, so a generator that stops reaching them
@@ -200,8 +204,7 @@ double Apply(Operator op, double a, double b)
 
 std::string_view SeparatorText(Operator op)
 {
-    static constexpr std::array<std::string_view, 5> separators = {"", " + ", " - ", " × ",
-                                                                   " ÷ "};
+    static constexpr std::array<std::string_view, 5> separators = {"", " + ", " - ", " × ", " ÷ "};
     return separators[static_cast<std::size_t>(op)];
 }
 
@@ -209,8 +212,7 @@ std::string_view SeparatorText(Operator op)
 class Checker
 {
 public:
-    Checker(std::string_view separator, Reached& reached)
-        : separator_(separator), reached_(reached)
+    Checker(std::string_view separator, Reached& reached) : separator_(separator), reached_(reached)
     {
     }
 
@@ -218,8 +220,7 @@ public:
                       const WatchedTexts& texts, bool threw, const Action& action)
     {
         std::ostringstream problem;
-        if (after.flg1 != (after.func != Operator::None))
-            problem << "flg1 and func disagree; ";
+        if (after.flg1 != (after.func != Operator::None)) problem << "flg1 and func disagree; ";
         if (after.flg3 && !after.flg2) problem << "flg3 without flg2; ";
         if (!std::isfinite(after.vari) || !std::isfinite(after.prev))
             problem << "a value beyond the range is kept; ";
@@ -235,6 +236,10 @@ public:
             if (std::fpclassify(r.value) == FP_SUBNORMAL) ++reached_.subnormalOperand;
         }
         const bool calculating = action.kind == Kind::Operator || action.kind == Kind::Equals;
+        // A result is reported once for each operation that finished, and never otherwise.
+        const int finished = !threw && texts.historyWrites() > 0 ? 1 : 0;
+        if (texts.results() != finished)
+            problem << texts.results() << " results reported for " << finished << " operations; ";
 
         if (threw) {
             if (!calculating) problem << "only an operator or = may overflow; ";
@@ -317,13 +322,15 @@ private:
         if (!Shows(a, before.vari, separator_)) problem << "a does not show the accumulator; ";
         if (!Shows(b, after.prev, separator_)) problem << "b does not show the operand; ";
         if (!Shows(r, after.vari, separator_)) problem << "r does not show the result; ";
-        const Reading read = ReadText(texts.reads().empty() ? "" : texts.reads().back().text,
-                                      separator_);
+        const Reading read =
+            ReadText(texts.reads().empty() ? "" : texts.reads().back().text, separator_);
         if (!SameBits(read.value, after.prev)) problem << "the operand kept is not the one read; ";
         double expected = Apply(before.func, before.vari, after.prev);
         if (before.func == Operator::Divide) {
-            if (after.prev == 0) ++reached_.divisionByZero;
-            else if (std::isinf(expected)) ++reached_.quotientOverflow;
+            if (after.prev == 0)
+                ++reached_.divisionByZero;
+            else if (std::isinf(expected))
+                ++reached_.quotientOverflow;
             if (after.prev == 0 || !std::isfinite(expected)) expected = 0;
         }
         if (!SameBits(expected, after.vari)) problem << "r is not a op b; ";
@@ -530,10 +537,9 @@ TEST(EngineRandomTest, SequencesKeepThePropertiesAndOverflowExactlyBeyondTheRang
                 for (std::size_t i = 0; i <= step; ++i) keys += " " + Describe(actions[i]);
                 FAIL() << "sequence " << sequence << " with separator \"" << separator
                        << "\", after" << keys << ": "
-                       << (other.empty() ? "" : "threw " + other + "; ") << problem
-                       << "display \"" << shown.shown() << "\", history \"" << shown.history()
-                       << "\", accumulator " << std::hexfloat << engine.state().vari
-                       << std::defaultfloat;
+                       << (other.empty() ? "" : "threw " + other + "; ") << problem << "display \""
+                       << shown.shown() << "\", history \"" << shown.history() << "\", accumulator "
+                       << std::hexfloat << engine.state().vari << std::defaultfloat;
             }
         }
     }
