@@ -3,6 +3,7 @@
 #include "ErrorReport.h"
 #include "FontSize.h"
 #include "HandlerGuard.h"
+#include "LineEditAccessibility.h"
 #include "SelectionAfterFocus.h"
 #include "TIniFile.h"
 #include "WindowAccessibility.h"
@@ -20,8 +21,9 @@
 
 TForm1::Controls::Controls(::TForm1* form)
 {
-    // Before any control exists: the first accessibility event fixes the window's interface.
+    // Before any control exists: a control's first accessibility event fixes its interface.
     calc::PresentAsWindow(::TForm1::staticMetaObject.className());
+    calc::ReadLineEditsWhole();
     setupUi(form);
 }
 

@@ -1,5 +1,6 @@
 // What the window gives assistive technology: the notification that tells results, the
-// display's focus before its selection, the clipped history line read whole.
+// display's focus before its selection and its text in one piece, the clipped history line
+// read whole.
 #include "FormFixture.h"
 
 #include "ElidingLabel.h"
@@ -65,6 +66,32 @@ TEST_F(DisplayFocus, ArrivesBeforeTheSelectionAndCarriesTheHistory)
     EXPECT_EQ(field->text(QAccessible::Description), QStringLiteral("15 + 4 = 19"));
     Type("7");
     EXPECT_EQ(display(), "7") << "typing replaces the selected entry";
+}
+
+// A reader reads a line run by run: were each character a run of its own, it would stop
+// short of the last one.
+TEST_F(DisplayFocus, TextIsOneRunAndEditsTheDisplay)
+{
+    Click("19");
+    edit()->setCursorPosition(1);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(edit());
+    QAccessibleTextInterface* text = field->textInterface();
+    ASSERT_NE(text, nullptr);
+    for (int offset : {0, 1}) {
+        int start = -1, end = -1;
+        text->attributes(offset, &start, &end);
+        EXPECT_EQ(start, 0) << offset;
+        EXPECT_EQ(end, 2) << offset;
+    }
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("19"));
+    EXPECT_EQ(text->cursorPosition(), 1);
+    text->setSelection(0, 0, 2);
+    EXPECT_EQ(edit()->selectedText(), QStringLiteral("19"));
+    ASSERT_NE(field->editableTextInterface(), nullptr);
+    field->editableTextInterface()->replaceText(0, 1, QStringLiteral("2"));
+    EXPECT_EQ(display(), "29");
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_TRUE(field->state().editable);
 }
 
 TEST_F(DisplayFocus, ByTheMouseSelectsNothing)
