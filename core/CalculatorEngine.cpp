@@ -150,6 +150,7 @@ void CalculatorEngine::Calculate()
     history += shown.view();
     texts_.setHistory(history);
     state_.prev = b;
+    texts_.ResultWritten();
 }
 
 } // namespace calc

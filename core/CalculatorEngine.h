@@ -32,6 +32,7 @@ public:
     void PressEquals();
 
     const State& state() const { return state_; }
+    const NumberText& numberText() const { return numberText_; }
 
 private:
     void Calculate();

@@ -3,6 +3,8 @@
 #include "ErrorReport.h"
 #include "FontSize.h"
 #include "HandlerGuard.h"
+#include "LineEditAccessibility.h"
+#include "SelectionAfterFocus.h"
 #include "TIniFile.h"
 #include "WindowAccessibility.h"
 #include "WindowFrame.h"
@@ -23,16 +25,22 @@ namespace
 constexpr int kGridSide = 4;
 } // namespace
 
-TForm1::TForm1(const Environment& environment, QWidget* parent)
-    : QWidget(parent), report_(environment.report), placementFile_(environment.placementFile),
-      texts_(nullptr, nullptr), engine_(texts_, calc::NumberText(environment.decimalSeparator))
+TForm1::Controls::Controls(::TForm1* form)
 {
-    calc::PresentAsWindow(metaObject()->className());
-    ui.setupUi(this);
-    // The engine took a reference to texts_ before the controls existed; now that setupUi
-    // has made them, the same object is pointed at them, so that reference stays valid.
-    texts_ = WidgetTexts(ui.Edit1, ui.Label1);
+    // Before any control exists: a control's first accessibility event fixes its interface.
+    calc::PresentAsWindow(::TForm1::staticMetaObject.className());
+    calc::ReadLineEditsWhole();
+    setupUi(form);
+}
+
+TForm1::TForm1(const Environment& environment, QWidget* parent)
+    : QWidget(parent), ui(this), report_(environment.report),
+      placementFile_(environment.placementFile), announcement_(this),
+      texts_(ui.Edit1, ui.Label1, announcement_),
+      engine_(texts_, calc::NumberText(environment.decimalSeparator))
+{
     calc::ApplyFontSizes(this);
+    calc::SelectAfterFocusOnTab(ui.Edit1);
     // The window itself holds the focus at first, so typed keys go to the calculator
     // until the user clicks into the display or tabs to it.
     setFocusPolicy(Qt::StrongFocus);
@@ -109,11 +117,13 @@ void TForm1::FormResize()
 bool TForm1::FormKeyDown(const QKeyEvent& key)
 {
     const QString keyChar = key.text();
-    // The keypad's decimal key is the point whatever the layout makes it type.
+    // The keypad's decimal key is the point whatever the layout makes it type, and so is the
+    // key that types the separator results are written with (a "," under German settings).
     const bool keypadDecimal = key.modifiers().testFlag(Qt::KeypadModifier) &&
                                (key.key() == Qt::Key_Period || key.key() == Qt::Key_Comma);
+    const bool separator = keyChar == QString::fromStdString(engine_.numberText().separator());
     QPushButton* button = nullptr;
-    if (keyChar == QLatin1String(".") || keypadDecimal) {
+    if (keyChar == QLatin1String(".") || separator || keypadDecimal) {
         button = ui.Button14;
     } else if (keyChar == QLatin1String("+")) {
         button = ui.Button16;

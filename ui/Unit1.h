@@ -2,6 +2,7 @@
 // The calculator window: its controls, the wiring of buttons and keys to the engine, the
 // fitting of the buttons to the window, and its placement. It wires and delegates; the
 // arithmetic and the number text live in the engine.
+#include "Announcement.h"
 #include "CalculatorEngine.h"
 #include "WidgetTexts.h"
 #include "ui_Unit1.h"
@@ -41,6 +42,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The design's controls. They are the window's first member, so that every later member
+    // is given them when it is made.
+    struct Controls : Ui::TForm1 {
+        explicit Controls(::TForm1* form);
+    };
+
     void FormCreate();
     void FormClose();
     bool FormKeyDown(const QKeyEvent& key);
@@ -63,9 +70,10 @@ private:
     void RelayoutAndResize();
     template <class Handler> void Guarded(Handler&& handler);
 
-    Ui::TForm1 ui;
+    Controls ui;
     calc::ErrorReport& report_;
     QString placementFile_;
+    calc::Announcement announcement_;
     WidgetTexts texts_;
     calc::CalculatorEngine engine_;
 };

@@ -1,5 +1,7 @@
 #include "WidgetTexts.h"
 
+#include "Announcement.h"
+
 #include <QLabel>
 #include <QLineEdit>
 
@@ -25,5 +27,14 @@ std::string WidgetTexts::history() const
 }
 void WidgetTexts::setHistory(std::string_view text)
 {
-    history_->setText(FromUtf8(text));
+    const QString line = FromUtf8(text);
+    history_->setText(line);
+    // The history line takes no focus; a reader that moves to the display hears it there.
+    display_->setAccessibleDescription(line);
+}
+void WidgetTexts::ResultWritten()
+{
+    // A reader already speaks the new text of the display it is on; telling it again
+    // would say the result twice.
+    if (!display_->hasFocus()) announcement_.Announce(display_->text());
 }

@@ -73,6 +73,33 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"UnderflowIsSilent", "{1e-300} × 1 {1e-300} =", "0", "1E-300 × 1E-300 = 0"}),
     [](const testing::TestParamInfo<KeyCase>& row) { return std::string(row.param.name); });
 
+struct ResultCase {
+    const char* name;
+    const char* keys;
+    int results;
+};
+
+class ReportedResults : public testing::TestWithParam<ResultCase>
+{
+};
+
+TEST_P(ReportedResults, OncePerFinishedOperation)
+{
+    KeyDriver d;
+    d.Press(GetParam().keys);
+    EXPECT_EQ(d.texts.resultsWritten(), GetParam().results);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calculator, ReportedResults,
+    testing::Values(ResultCase{"EntriesAndAFirstOperandAreNone", "- 1 2 . 5 × +", 0},
+                    ResultCase{"EqualsFinishesOne", "1 2 + 3 =", 1},
+                    ResultCase{"OperatorAfterAResultOnlyPicksTheNext", "1 2 + 3 = + 4", 1},
+                    ResultCase{"CompletingOperatorFinishesOne", "1 2 + 3 = + 4 +", 2},
+                    ResultCase{"EachRepeatedEqualsFinishesOne", "1 2 + 3 = = =", 3},
+                    ResultCase{"EqualsWithNothingPendingIsNone", "5 = =", 0}),
+    [](const testing::TestParamInfo<ResultCase>& row) { return std::string(row.param.name); });
+
 TEST(EngineState, ResetEmptiesTextsAndClearsFields)
 {
     KeyDriver d;
@@ -134,6 +161,7 @@ TEST(Overflow, RepeatedMultiplyKeepsLastFiniteResult)
     } catch (const OverflowError&) {
     }
     EXPECT_EQ(press, 15); // press k gives 1E(20k+20): 1E300 at 14, 1E320 would be the 15th
+    EXPECT_EQ(d.texts.resultsWritten(), 14) << "the failing = reports no result";
     EXPECT_EQ(d.texts.history(), "1E300 × 1E20 = ");
     EXPECT_EQ(d.texts.display(), "1E20") << "the operand that = put there";
     const auto& s = d.engine.state();

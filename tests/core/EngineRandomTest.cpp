@@ -96,8 +96,8 @@ std::string Key(const Action& a)
     Unreachable();
 }
 
-// The engine's texts, with a log of what it read from the display during one action and
-// whether it wrote the display before reading it.
+// The engine's texts, with a log of what it read from the display during one action,
+// whether it wrote the display before reading it, and how often it reported a result.
 class WatchedTexts final : public EngineTexts
 {
 public:
@@ -117,6 +117,7 @@ public:
         history_ = text;
         ++historyWrites_;
     }
+    void ResultWritten() override { ++results_; }
 
     struct Read {
         std::string text;
@@ -127,9 +128,11 @@ public:
         reads_.clear();
         wroteDisplay_ = false;
         historyWrites_ = 0;
+        results_ = 0;
     }
     const std::vector<Read>& reads() const { return reads_; }
     int historyWrites() const { return historyWrites_; }
+    int results() const { return results_; }
     const std::string& shown() const { return display_; }
 
 private:
@@ -138,6 +141,7 @@ private:
     mutable std::vector<Read> reads_;
     bool wroteDisplay_ = false;
     int historyWrites_ = 0;
+    int results_ = 0;
 };
 
 // How often the sequences reached each boundary, so a generator that stops reaching them
@@ -191,6 +195,10 @@ public:
             if (std::fpclassify(r.value) == FP_SUBNORMAL) ++reached_.subnormalOperand;
         }
         const bool calculating = action.kind == Kind::Operator || action.kind == Kind::Equals;
+        // A result is reported once for each operation that finished, and never otherwise.
+        const int finished = !threw && texts.historyWrites() > 0 ? 1 : 0;
+        if (texts.results() != finished)
+            problem << texts.results() << " results reported for " << finished << " operations; ";
 
         if (threw) {
             if (!calculating) problem << "only an operator or = may overflow; ";

@@ -50,7 +50,10 @@ void CalculatorApp::Type(const std::string& text)
 
 void CalculatorApp::Key(const std::string& keys)
 {
-    Xdotool({"key", "--delay", "40", keys});
+    std::vector<std::string> args{"key", "--delay", "40"};
+    std::istringstream names(keys);
+    for (std::string name; names >> name;) args.push_back(name);
+    Xdotool(args);
 }
 
 Geometry CalculatorApp::OuterGeometry()

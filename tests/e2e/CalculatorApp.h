@@ -28,6 +28,7 @@ public:
     void Launch();
     const std::string& window() const { return window_; }
     void Type(const std::string& text);
+    // Presses keys by X key name, separated by spaces ("Tab Tab space").
     void Key(const std::string& keys);
     // The window's frame as the window manager shows it.
     Geometry OuterGeometry();

@@ -118,20 +118,23 @@ protected:
         case Focus::Display: edit()->setFocus(); break;
         }
     }
+    void RunKeys(const KeyCase& c)
+    {
+        focus(c.focus);
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == '\n')
+                Press(Qt::Key_Return);
+            else
+                Type(QString(QLatin1Char(*k)));
+        }
+        EXPECT_EQ(display(), c.display);
+        EXPECT_EQ(history(), c.history);
+    }
 };
 
 TEST_P(Keys, ReachTheRightPlace)
 {
-    const KeyCase& c = GetParam();
-    focus(c.focus);
-    for (const char* k = c.keys; *k; ++k) {
-        if (*k == '\n')
-            Press(Qt::Key_Return);
-        else
-            Type(QString(QLatin1Char(*k)));
-    }
-    EXPECT_EQ(display(), c.display);
-    EXPECT_EQ(history(), c.history);
+    RunKeys(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,6 +195,28 @@ TEST_F(KeyRoutes, KeypadDecimalInTheDisplayTypesItsCharacter)
     Type("5");
     EXPECT_EQ(display(), "1,5");
 }
+
+// Results are written with ",": the main key that types it is the point as well, outside
+// the display; in the display it is a character like any other.
+class CommaLocaleKeys : public Keys
+{
+protected:
+    std::string separator() const override { return ","; }
+};
+
+TEST_P(CommaLocaleKeys, ReachTheRightPlace)
+{
+    RunKeys(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FocusCases, CommaLocaleKeys,
+    testing::Values(
+        KeyCase{"WindowCommaIsThePoint", Focus::Window, "1,5+1,5\n", "3", "1,5 + 1,5 = 3"},
+        KeyCase{"ButtonCommaIsThePoint", Focus::Button, "1,,5+1\n", "2,5", "1,5 + 1 = 2,5"},
+        KeyCase{"WindowPointStillWorks", Focus::Window, "1.5", "1.5", ""},
+        KeyCase{"DisplayTakesTheComma", Focus::Display, "1,5", "1,5", ""}),
+    [](const testing::TestParamInfo<KeyCase>& row) { return std::string(row.param.name); });
 
 TEST_F(KeyRoutes, TabMovesTheFocus)
 {

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Runs the built calculator with the Orca screen reader on a private X desktop, types
+# the steps a blind user would, and prints what Orca said, step by step, from its debug log.
+# Not part of the test run: a manual check (apt-get install orca). No sound card is needed:
+# speech goes to speech-dispatcher's silent module, and the log records every utterance.
+#   usage: scripts/orca_speech.sh build/app/calculator [LOCALE, default C.UTF-8]
+set -u
+if [ -z "${ORCA_SPEECH_SESSION:-}" ]; then
+    ORCA_SPEECH_SESSION=1 exec dbus-run-session -- "$0" "$@"
+fi
+calc=$(realpath "$1") locale=${2:-C.UTF-8}
+out=$(mktemp -d /tmp/orca-speech.XXXXXX)
+export HOME=$out/home XDG_RUNTIME_DIR=$out/run XDG_CONFIG_HOME=$out/home/.config
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/speech-dispatcher"
+chmod 700 "$XDG_RUNTIME_DIR"
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'CONF'
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+Include "/etc/speech-dispatcher/clients/*.conf"
+CONF
+# A locale that is not installed is compiled for this run only, never into the system.
+if ! locale -a | grep -qix "$(echo "$locale" | sed 's/UTF-8/utf8/')"; then
+    mkdir -p "$out/locale"
+    localedef -i "${locale%%.*}" -f UTF-8 "$out/locale/$locale" || exit 1
+    export LOCPATH=$out/locale
+fi
+source "$(dirname "$0")/x_session.sh"
+pids=()
+cleanup() {
+    kill "${pids[@]}" 2>/dev/null
+    kill "$(cat "$XDG_RUNTIME_DIR"/speech-dispatcher/pid/*.pid 2>/dev/null)" 2>/dev/null
+    XSessionStop
+}
+trap cleanup EXIT
+XSessionStart || exit 1
+/usr/libexec/at-spi-bus-launcher --launch-immediately & pids+=($!)
+sleep 1
+export LANG=$locale LC_ALL=$locale QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+orca --replace -u "$out/prefs" --debug-file="$out/orca.log" >"$out/orca.out" 2>&1 & pids+=($!)
+sleep 6
+"$calc" & pids+=($!)
+sleep 3
+win=$(xdotool search --onlyvisible --pid "${pids[-1]}" --name 電卓 | head -1)
+xdotool windowactivate --sync "$win"
+sleep 2
+
+step() { echo "$(date +%H:%M:%S.%N | cut -c1-15) ==== $1" >>"$out/steps"; }
+type_() { xdotool type --delay 150 "$1"; }
+key() { xdotool key --delay 150 "$@"; }
+step "12+3 Enter"; type_ "12+3"; key Return; sleep 2
+step "+4+"; type_ "+4+"; sleep 2
+step "Tab to the display"; key Tab; sleep 2
+step "Tab on to イコール"; for _ in $(seq 15); do key Tab; done; sleep 2
+step "Space on イコール"; key space; sleep 2
+step "Enter on イコール"; key Return; sleep 2
+step "Click into the display"; xdotool mousemove --window "$win" 100 40 click 1; sleep 2
+step "Enter in the display"; key Return; sleep 2
+step "Overflow: 1e308 + 1e308, typed into the display"
+key Tab; type_ "+1"; key shift+Tab; type_ "1e308"; key Return; sleep 2
+key Tab; type_ "+1"; key shift+Tab; type_ "1e308"; key Return; sleep 3
+step "Enter on OK"; key Return; sleep 2
+step "end"
+
+grep -o "^[0-9:.]* - SPEECH OUTPUT: .*" "$out/orca.log" | sed "s/{'established'.*//; s/ - SPEECH OUTPUT: /    /" |
+    cat - "$out/steps" | sort | sed 's/^[0-9:.]* *//'
+echo "(log: $out/orca.log)"

@@ -1,0 +1,142 @@
+// What a screen reader hears of the results, read from the accessibility bus: each result
+// is one shown notification, whatever holds the focus, and nothing else is.
+#include "CalculatorApp.h"
+#include "DesktopSession.h"
+#include "FileBytes.h"
+#include "NotificationLog.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+namespace e2e
+{
+namespace
+{
+
+class ScreenReader : public testing::Test
+{
+protected:
+    // The listener starts first: the program learns at its start who listens.
+    void Start()
+    {
+        log = std::make_unique<NotificationLog>(folder.path().string());
+        app = std::make_unique<CalculatorApp>(folder.path().string());
+        app->Start();
+    }
+    void TearDown() override
+    {
+        if (app && app->Running()) app->CloseThroughWindowManager();
+    }
+
+    bool HasNode(const std::string& line)
+    {
+        const auto nodes = app->AccessibleNodes();
+        return std::find(nodes.begin(), nodes.end(), line) != nodes.end();
+    }
+    // Waits until the display shows text, then a moment more for any late notification.
+    void ExpectDisplay(const std::string& text)
+    {
+        EXPECT_TRUE(
+            WaitFor([&] { return HasNode("text\t表示\t" + text); }, std::chrono::seconds(10)))
+            << "the display never showed " << text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    std::vector<std::string> Heard() { return log->From(app->pid()); }
+
+    TempFolder folder;
+    std::unique_ptr<NotificationLog> log;
+    std::unique_ptr<CalculatorApp> app;
+};
+
+struct Step {
+    const char* name;
+    const char* typed; // typed first, may be empty
+    std::string keys;  // xdotool key names pressed after, may be empty
+    bool onDisplay;    // the display holds the focus for this step
+    const char* display;
+    std::vector<std::string> heard; // the notifications this step adds
+};
+
+TEST_F(ScreenReader, EachResultIsHeardOnceWhateverHoldsTheFocus)
+{
+    const std::string toEquals = "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab";
+    const Step steps[] = {
+        {"equals", "12+3", "Return", false, "15", {"15"}},
+        {"an operator completing the pending one", "+4+", "", false, "19", {"19"}},
+        {"Space on イコール, the display passed on the way",
+         "",
+         toEquals + " space",
+         false,
+         "23",
+         {"23"}},
+        {"Enter repeating on the button", "", "Return", false, "27", {"27"}},
+        {"digits, the point and a first operand", "2.5+1", "", false, "1", {}},
+        // The reader speaks the focused display's new text itself.
+        {"Enter on the display", "", "Return", true, "3.5", {}},
+    };
+    Start();
+    std::size_t heardBefore = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.onDisplay)
+            Xdotool({"mousemove", "--window", app->window(), "100", "40", "click", "1"});
+        if (*s.typed) app->Type(s.typed);
+        if (!s.keys.empty()) app->Key(s.keys);
+        ExpectDisplay(s.display);
+        const std::vector<std::string> heard = Heard();
+        ASSERT_GE(heard.size(), heardBefore);
+        EXPECT_EQ(
+            std::vector<std::string>(heard.begin() + static_cast<long>(heardBefore), heard.end()),
+            s.heard)
+            << ReadBytes(folder.path().string() + "/notifications");
+        heardBefore = heard.size();
+    }
+}
+
+// One run of the program in a locale: what is typed on the main keys, what is heard, and
+// the history line as a reader reads it (whole, also where the screen cuts it).
+struct LocaleCase {
+    const char* name;
+    const char* locale;
+    const char* typed;
+    const char* heard;
+    const char* history;
+};
+
+class LocaleRuns : public ScreenReader, public testing::WithParamInterface<LocaleCase>
+{
+};
+
+TEST_P(LocaleRuns, TypedKeysGiveTheHeardResult)
+{
+    const LocaleCase& c = GetParam();
+    setenv("LC_ALL", c.locale, 1);
+    Start();
+    setenv("LC_ALL", "C.UTF-8", 1);
+    app->Type(c.typed);
+    app->Key("Return");
+    const std::string history = std::string("label\t") + c.history + "\t";
+    EXPECT_TRUE(WaitFor([&] { return HasNode(history + c.history) || HasNode(history); },
+                        std::chrono::seconds(10)))
+        << "the history line never read " << c.history;
+    EXPECT_TRUE(WaitFor([&] { return !Heard().empty(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(Heard(), std::vector<std::string>{c.heard});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LocaleRuns,
+    testing::Values(LocaleCase{"GermanCommaKeyIsThePoint", "de_DE.UTF-8", "1,5+1,5", "3",
+                               "1,5 + 1,5 = 3"},
+                    LocaleCase{"CommaIsIgnoredWhereThePointIsTheSeparator", "C.UTF-8", "1,5+1",
+                               "16", "15 + 1 = 16"},
+                    // Too wide for the default window: drawn cut on the left, read whole.
+                    LocaleCase{"ClippedHistoryIsReadWhole", "C.UTF-8", "1234567890.12345+3",
+                               "1234567893.12345", "1234567890.12345 + 3 = 1234567893.12345"}),
+    [](const testing::TestParamInfo<LocaleCase>& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,128 @@
+// What the window gives assistive technology: the notification that tells results, the
+// display's focus before its selection and its text in one piece, the clipped history line
+// read whole.
+#include "FormFixture.h"
+
+#include "ElidingLabel.h"
+
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+
+namespace
+{
+
+// The hidden notification the window tells results with, as assistive technology finds it
+// among the window's children.
+QAccessibleInterface* Notification(QWidget* window)
+{
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    for (int i = 0; root && i < root->childCount(); ++i)
+        if (root->child(i)->role() == QAccessible::Notification) return root->child(i);
+    return nullptr;
+}
+
+using ToldResults = FormTest;
+
+// How often it is shown is checked on the accessibility bus, end to end; here, what it says.
+TEST_F(ToldResults, CarryTheLastResultAndNothingElse)
+{
+    ButtonAt(6)->setFocus();
+    Click("12＋3＝＋4＋");
+    QAccessibleInterface* notice = Notification(form.get());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(QAccessible::Name), QStringLiteral("19"));
+    Click("7.5");
+    EXPECT_EQ(notice->text(QAccessible::Name), QStringLiteral("19")) << "entries are not told";
+    edit()->setFocus();
+    Press(Qt::Key_Return);
+    EXPECT_EQ(display(), "26.5");
+    EXPECT_EQ(notice->text(QAccessible::Name), QStringLiteral("19"))
+        << "the focused display speaks for itself";
+
+    auto* widget = qobject_cast<QWidget*>(notice->object());
+    ASSERT_NE(widget, nullptr);
+    EXPECT_FALSE(widget->isVisible());
+    EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
+}
+
+using DisplayFocus = FormTest;
+
+TEST_F(DisplayFocus, ArrivesBeforeTheSelectionAndCarriesTheHistory)
+{
+    Click("15＋4＋");
+    form->setFocus();
+    bool selectedOnArrival = true;
+    // Qt announces the focus right after this signal.
+    QObject::connect(qApp, &QApplication::focusChanged, form.get(), [&](QWidget*, QWidget* now) {
+        if (now == edit()) selectedOnArrival = edit()->hasSelectedText();
+    });
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), edit());
+    EXPECT_FALSE(selectedOnArrival);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit()->selectedText() == "19"; }, 2000))
+        << "Tab still selects the whole entry";
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(edit());
+    EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("表示"));
+    EXPECT_EQ(field->text(QAccessible::Description), QStringLiteral("15 + 4 = 19"));
+    Type("7");
+    EXPECT_EQ(display(), "7") << "typing replaces the selected entry";
+}
+
+// A reader reads a line run by run: were each character a run of its own, it would stop
+// short of the last one.
+TEST_F(DisplayFocus, TextIsOneRunAndEditsTheDisplay)
+{
+    Click("19");
+    edit()->setCursorPosition(1);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(edit());
+    QAccessibleTextInterface* text = field->textInterface();
+    ASSERT_NE(text, nullptr);
+    for (int offset : {0, 1}) {
+        int start = -1, end = -1;
+        text->attributes(offset, &start, &end);
+        EXPECT_EQ(start, 0) << offset;
+        EXPECT_EQ(end, 2) << offset;
+    }
+    EXPECT_EQ(text->text(0, text->characterCount()), QStringLiteral("19"));
+    EXPECT_EQ(text->cursorPosition(), 1);
+    text->setSelection(0, 0, 2);
+    EXPECT_EQ(edit()->selectedText(), QStringLiteral("19"));
+    ASSERT_NE(field->editableTextInterface(), nullptr);
+    field->editableTextInterface()->replaceText(0, 1, QStringLiteral("2"));
+    EXPECT_EQ(display(), "29");
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_TRUE(field->state().editable);
+}
+
+TEST_F(DisplayFocus, ByTheMouseSelectsNothing)
+{
+    Click("15");
+    QTest::mouseClick(edit(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(edit()->hasSelectedText());
+}
+
+using HistoryLine = FormTest;
+
+TEST_F(HistoryLine, WhenClippedShowsItsEndBehindAnEllipsisAndIsReadWhole)
+{
+    Click("1234567890.12345＋3＝");
+    const QString whole = QStringLiteral("1234567890.12345 + 3 = 1234567893.12345");
+    auto* line = qobject_cast<calc::ElidingLabel*>(label());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->text(), whole);
+    const QString shown = line->shownText();
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(whole.endsWith(shown.mid(1))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("= 1234567893.12345")));
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), line->contentsRect().width());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), whole);
+    EXPECT_EQ(label()->height(), 25) << "the line keeps its height";
+    EXPECT_EQ(label()->font().pixelSize(), 16) << "and its font";
+
+    form->resize(600, 240);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label()->width() == 600; }, 2000));
+    EXPECT_EQ(line->shownText(), whole) << "a line that fits is drawn whole";
+}
+
+} // namespace

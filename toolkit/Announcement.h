@@ -1,0 +1,27 @@
+#pragma once
+// Tells screen-reader users of a change that happens away from the focus, such as a result
+// written to a display they are not on. It carries the words in a hidden notification,
+// which readers present when it is shown, whatever holds the focus. It draws nothing and
+// takes no focus: sighted users read the change where it happens.
+#include <QString>
+
+class QWidget;
+
+namespace calc
+{
+
+class Notice;
+
+class Announcement
+{
+public:
+    // The notification is a hidden child of window and goes with it.
+    explicit Announcement(QWidget* window);
+
+    void Announce(const QString& text);
+
+private:
+    Notice* notice_; // owned by the window
+};
+
+} // namespace calc

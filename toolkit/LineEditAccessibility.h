@@ -1,0 +1,12 @@
+#pragma once
+// Line edits as assistive technology reads them: Qt 6.4 reports every character of a line
+// edit as an attribute run of its own, empty at that, and Orca, which reads a line run by
+// run, then speaks all but the last character ("1" for "19"). This interface reports the
+// whole text as one run, and is Qt's own in everything else a reader uses.
+namespace calc
+{
+
+// Call before the first line edit exists.
+void ReadLineEditsWhole();
+
+} // namespace calc
