@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
 
     const bool negative = text.starts_with('-');
-    const std::string_view unsigned_text = std::string_view(text).substr(negative ? 1 : 0);
+    const std::string_view unsignedText = std::string_view(text).substr(negative ? 1 : 0);
     if (value == 0) {
-        FUZZ_EXPECT(unsigned_text == "0" && (!negative || std::signbit(value)),
+        FUZZ_EXPECT(unsignedText == "0" && (!negative || std::signbit(value)),
                     context() + ": zero must write as \"0\", or \"-0\" when negative");
     } else {
         FUZZ_EXPECT(negative == std::signbit(value), context() + ": wrong sign");
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         back = numbers.TextToValue(text);
     } catch (const calc::OverflowError&) {
         const std::string largest = "1" + std::string(separator) + "79769313486232E308";
-        FUZZ_EXPECT(unsigned_text == largest, context() + ": reading it back overflowed");
+        FUZZ_EXPECT(unsignedText == largest, context() + ": reading it back overflowed");
         return 0;
     } catch (const std::exception& e) {
         FuzzFailure("TextToValue throws only OverflowError", context() + ": " + e.what());

@@ -393,7 +393,7 @@ private:
 
     std::string Garbage(std::string_view separator)
     {
-        static constexpr std::string_view pieces[] = {
+        static constexpr std::string_view kPieces[] = {
             "0", "1", "9", ".", ",", "+", "-", "e", "E", " ", "\t", "x", "inf", "nan", "0x1p3"};
         std::string s;
         for (auto n = Below(10); n > 0; --n) {
@@ -402,16 +402,16 @@ private:
             else if (Below(12) == 0)
                 s += static_cast<char>(Below(256));
             else
-                s += pieces[Below(std::size(pieces))];
+                s += kPieces[Below(std::size(kPieces))];
         }
         return s;
     }
 
     std::string Mutated(std::string s, std::string_view separator)
     {
-        static constexpr std::string_view pieces = "0123456789.,+-eE x";
+        static constexpr std::string_view kCharacters = "0123456789.,+-eE x";
         const auto at = s.empty() ? 0 : Below(s.size() + 1);
-        const char c = pieces[Below(pieces.size())];
+        const char c = kCharacters[Below(kCharacters.size())];
         switch (Below(4)) {
         case 0: s.insert(at, 1, c); break;
         case 1:
