@@ -452,7 +452,7 @@ std::vector<Action> MakeSequence(std::mt19937_64& random, TextMaker& texts,
     return actions;
 }
 
-TEST(EngineRandomTest, SequencesKeepThePropertiesAndOverflowExactlyBeyondTheRange)
+TEST(RandomSequences, SequencesKeepThePropertiesAndOverflowExactlyBeyondTheRange)
 {
     std::mt19937_64 random(0x656E'6769'6E65'5F72ULL);
     TextMaker texts(random);

@@ -19,7 +19,7 @@ std::string_view Slice(std::string_view text, std::size_t begin, std::size_t end
     return text.substr(begin, end - begin);
 }
 
-TEST(IniLinesTest, ClassifiesLinesAndTrimsNamesAndValues)
+TEST(LineEdits, ClassifiesLinesAndTrimsNamesAndValues)
 {
     const std::string_view text = "; note\n"
                                   "  # also a note\n"
@@ -69,7 +69,7 @@ TEST(IniLinesTest, ClassifiesLinesAndTrimsNamesAndValues)
     }
 }
 
-TEST(IniLinesTest, FindsByteOrderMarkLineEndingsAndEndOfFileMark)
+TEST(LineEdits, FindsByteOrderMarkLineEndingsAndEndOfFileMark)
 {
     struct Case {
         std::string_view text;
@@ -112,7 +112,7 @@ TEST(IniLinesTest, FindsByteOrderMarkLineEndingsAndEndOfFileMark)
     }
 }
 
-TEST(IniLinesTest, LinesTileAnyBytesWithRangesInsideTheirLine)
+TEST(LineEdits, LinesTileAnyBytesWithRangesInsideTheirLine)
 {
     std::mt19937 random(20240611);
     for (int round = 0; round < 5000; ++round) {

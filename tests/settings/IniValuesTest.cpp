@@ -19,7 +19,7 @@ namespace
 
 using namespace std::string_literals;
 
-TEST(IniValuesTest, FindsFirstMatchingSectionAndKeyIgnoringAsciiCase)
+TEST(ValueEdits, FindsFirstMatchingSectionAndKeyIgnoringAsciiCase)
 {
     const std::string_view text = "X=0\n"
                                   "[ form ]\n"
@@ -57,7 +57,7 @@ TEST(IniValuesTest, FindsFirstMatchingSectionAndKeyIgnoringAsciiCase)
     EXPECT_EQ(FindIniValue("[\xC3\x84]\nX=\x00\xff"s, "\xC3\x84", "X"), "\x00\xff"s);
 }
 
-TEST(IniValuesTest, UnquotingRemovesOnePairOfMatchingQuotes)
+TEST(ValueEdits, UnquotingRemovesOnePairOfMatchingQuotes)
 {
     struct Case {
         std::string_view value;
@@ -93,7 +93,7 @@ int ReadPlacementValue(std::string_view text, std::size_t k)
 }
 
 // This layer sees text: the UTF-16 files are the encoding's and the file object's.
-TEST(IniValuesTest, HandWrittenFilesReadTheirValuesAndKeepEveryOtherByte)
+TEST(ValueEdits, HandWrittenFilesReadTheirValuesAndKeepEveryOtherByte)
 {
     for (const HandWrittenFile& file : HandWrittenFiles()) {
         if (file.encoding != FileEncoding::Bytes) continue;
@@ -106,7 +106,7 @@ TEST(IniValuesTest, HandWrittenFilesReadTheirValuesAndKeepEveryOtherByte)
     }
 }
 
-TEST(IniValuesTest, WritingPlacementKeepsEveryOtherByte)
+TEST(ValueEdits, WritingPlacementKeepsEveryOtherByte)
 {
     struct Case {
         const char* name;
@@ -168,7 +168,7 @@ TEST(IniValuesTest, WritingPlacementKeepsEveryOtherByte)
     }
 }
 
-TEST(IniValuesTest, RejectsNamesAndValuesThatWouldNotReadBack)
+TEST(ValueEdits, RejectsNamesAndValuesThatWouldNotReadBack)
 {
     struct Case {
         std::string_view section;
@@ -187,7 +187,7 @@ TEST(IniValuesTest, RejectsNamesAndValuesThatWouldNotReadBack)
 }
 
 // Any bytes: the written key reads back and no other key's reading changes.
-TEST(IniValuesTest, WriteOnRandomBytesChangesOnlyItsKey)
+TEST(ValueEdits, WriteOnRandomBytesChangesOnlyItsKey)
 {
     const std::string_view sections[] = {"Form", "Other", "", "X"};
     const std::string_view keys[] = {"X", "Y", "Z", "Form", "12"};

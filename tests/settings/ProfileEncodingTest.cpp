@@ -14,7 +14,7 @@ namespace
 
 using namespace std::string_literals;
 
-TEST(ProfileEncodingTest, OnlyAUtf16MarkChangesTheEncoding)
+TEST(Encoding, OnlyAUtf16MarkChangesTheEncoding)
 {
     struct Case {
         std::string bytes;
@@ -46,7 +46,7 @@ TEST(ProfileEncodingTest, OnlyAUtf16MarkChangesTheEncoding)
 }
 
 // Any code units, lone surrogates included, come back as they were in both byte orders.
-TEST(ProfileEncodingTest, RandomCodeUnitsSurviveDecodingAndEncoding)
+TEST(Encoding, RandomCodeUnitsSurviveDecodingAndEncoding)
 {
     std::mt19937 random(16);
     std::uniform_int_distribution<int> length(0, 30);
@@ -72,7 +72,7 @@ TEST(ProfileEncodingTest, RandomCodeUnitsSurviveDecodingAndEncoding)
     }
 }
 
-TEST(ProfileEncodingTest, Utf16RefusesTextThatIsNotUtf8)
+TEST(Encoding, Utf16RefusesTextThatIsNotUtf8)
 {
     for (const std::string_view text :
          {"\xFF", "\x80", "\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xE3\x81", "\xF4\x90\x80\x80",

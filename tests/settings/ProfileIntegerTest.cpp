@@ -15,7 +15,7 @@ struct IntegerCase {
     std::optional<int> expected;
 };
 
-TEST(ProfileIntegerTest, ReadsDecimalAndHexWithinInt32AndRejectsTheRest)
+TEST(IntegerRule, ReadsDecimalAndHexWithinInt32AndRejectsTheRest)
 {
     const IntegerCase cases[] = {
         {"0", 0},

@@ -11,7 +11,7 @@ namespace calc
 namespace
 {
 
-TEST(TemporaryFilesTest, NamesHaveExactlyTheShapeTheReplacementGives)
+TEST(LeftoverSweep, NamesHaveExactlyTheShapeTheReplacementGives)
 {
     EXPECT_EQ(TemporaryName("calc.ini", 41, 7, 123456), ".calc.ini.tmp-41-7-123456");
     EXPECT_TRUE(IsTemporaryName(".calc.ini.tmp-41-7-123456", "calc.ini"));
