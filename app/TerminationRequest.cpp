@@ -1,10 +1,11 @@
 #include "TerminationRequest.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QSocketNotifier>
 
 #include <csignal>
-#include <sys/socket.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace calc
@@ -12,32 +13,45 @@ namespace calc
 namespace
 {
 
-// The signal handler may only write a byte; the event loop reads it and does the work.
-int g_wakeFds[2] = {-1, -1};
-
-void WakeEventLoop(int)
+sigset_t EndingSignals()
 {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(g_wakeFds[0], &byte, 1);
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    sigaddset(&ending, SIGINT);
+    return ending;
 }
 
 } // namespace
 
+void HoldEndingSignals()
+{
+    const sigset_t ending = EndingSignals();
+    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+}
+
 void OnTerminationRequest(std::function<void()> action)
 {
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_wakeFds) != 0) return;
-    auto* notifier =
-        new QSocketNotifier(g_wakeFds[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [action = std::move(action)] {
-        char byte;
-        if (read(g_wakeFds[1], &byte, 1) == 1) action();
-    });
-    struct sigaction request {
-    };
-    request.sa_handler = WakeEventLoop;
-    sigemptyset(&request.sa_mask);
-    request.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &request, nullptr);
+    // The signals stay blocked and are read as data: no handler ever runs in the middle of
+    // other code, so nothing the program does needs to be safe against them.
+    const sigset_t ending = EndingSignals();
+    const int fd = signalfd(-1, &ending, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd < 0) return;
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [fd, action = std::move(action)] {
+                         signalfd_siginfo info;
+                         while (read(fd, &info, sizeof info) == sizeof info) action();
+                     });
+}
+
+void OnSessionSaveRequest(std::function<void()> action)
+{
+    // Direct, so the save is done before the session manager is told that the data is kept.
+    QObject::connect(
+        qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp,
+        [action = std::move(action)](QSessionManager&) { action(); }, Qt::DirectConnection);
 }
 
 } // namespace calc

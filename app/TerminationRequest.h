@@ -1,13 +1,26 @@
 #pragma once
-// A request to stop (SIGTERM, as a logout or `kill` sends it) handled as a close of the
-// window, so that the program ends the way its close box ends it and keeps its placement.
+// The ways a session ends besides the close box: SIGTERM (logout, `kill`), SIGHUP (the
+// terminal or the login session went away), SIGINT (Ctrl+C) and the session manager's
+// request to save before logout or shutdown. Each is handled as the window's own close or
+// save, so that every ending keeps the placement.
 #include <functional>
 
 namespace calc
 {
 
-// From now on SIGTERM runs action on the event loop's thread, after the current event.
-// Needs the application object.
+// Blocks SIGTERM, SIGHUP and SIGINT in the calling thread and in every thread it starts
+// later, so that none of them can kill the program or interrupt a save half way: they wait
+// until the event loop reads them. Call first in main, before any thread exists.
+void HoldEndingSignals();
+
+// From now on each held signal runs action on the event loop's thread, one at a time and
+// between events; one that came before this call runs as soon as the loop starts. Needs
+// the application object.
 void OnTerminationRequest(std::function<void()> action);
+
+// Runs action when the session manager asks the program to save its state (before logout,
+// shutdown or a checkpoint). The program goes on running: the session manager ends it
+// afterwards, if it means to.
+void OnSessionSaveRequest(std::function<void()> action);
 
 } // namespace calc

@@ -11,6 +11,7 @@
 
 int main(int argc, char* argv[])
 {
+    calc::HoldEndingSignals();
     calc::ChoosePlatform();
     calc::HoldStartupMessages(argc > 0 ? argv[0] : "calculator");
     QApplication application(argc, argv);
@@ -20,7 +21,11 @@ int main(int argc, char* argv[])
 
     calc::MessageBoxErrorReport report;
     TForm1 form({report, calc::DecimalSeparatorOfUserLocale(), calc::SettingsFilePath()});
-    calc::OnTerminationRequest([&form] { form.close(); });
+    // A second ending finds the window closed already: the placement is saved once.
+    calc::OnTerminationRequest([&form] {
+        if (form.isVisible()) form.close();
+    });
+    calc::OnSessionSaveRequest([&form] { form.KeepPlacement(); });
     form.show();
     return application.exec();
 }

@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace calc
 {
@@ -107,6 +109,50 @@ private:
     QWidget* window_;
 };
 
+bool InNormalState(const QWidget* window)
+{
+    return !(window->windowState() &
+             (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+// The frame margins of the window's last moment in the normal state.
+class NormalFrame final : public QObject
+{
+public:
+    explicit NormalFrame(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QStringLiteral("NormalFrame"));
+        window->installEventFilter(this);
+        Update();
+    }
+
+    static const NormalFrame* Of(const QWidget* window)
+    {
+        return window->findChild<NormalFrame*>(QStringLiteral("NormalFrame"),
+                                               Qt::FindDirectChildrenOnly);
+    }
+
+    std::optional<QMargins> margins;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+             event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange))
+            Update();
+        return false;
+    }
+
+private:
+    void Update()
+    {
+        if (InNormalState(window_) && FrameKnown(window_)) margins = FrameMargins(window_);
+    }
+
+    QWidget* window_;
+};
+
 void SetOuterSize(QWidget* window, QSize outer)
 {
     ResizeToOuter(window, outer, FrameMargins(window));
@@ -117,9 +163,21 @@ void SetOuterSize(QWidget* window, QSize outer)
 
 QRect OuterBounds(const QWidget* window)
 {
-    if (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-        return window->normalGeometry().marginsAdded(FrameMargins(window));
-    return window->frameGeometry();
+    if (InNormalState(window)) return window->frameGeometry();
+    const NormalFrame* normal = NormalFrame::Of(window);
+    const QMargins margins = normal && normal->margins ? *normal->margins : FrameMargins(window);
+    return window->normalGeometry().marginsAdded(margins);
+}
+
+void RememberNormalFrame(QWidget* window)
+{
+    if (!NormalFrame::Of(window)) new NormalFrame(window);
+}
+
+int RoundingSlack(const QWidget* window)
+{
+    const qreal ratio = window->devicePixelRatioF();
+    return ratio == std::floor(ratio) ? 0 : 1;
 }
 
 void SetOuterLeft(QWidget* window, int left)

@@ -23,7 +23,21 @@ struct SavedBounds {
     int height = 0;
 };
 
+// The bounds the window has, or will get back, in its normal state: a window that is
+// maximized, minimized or full screen reports its restored place and size, with the frame
+// it has in the normal state (a window manager often draws a thinner one or none around a
+// maximized window). Needs RememberNormalFrame for that frame; without it the current
+// frame stands in.
 QRect OuterBounds(const QWidget* window);
+
+// From now on the window remembers its frame margins whenever it is in the normal state.
+void RememberNormalFrame(QWidget* window);
+
+// How far, in logical pixels, the window's reported bounds may move from the ones it was
+// given without anyone moving it: at a fractional scale every value passes through rounding
+// between device and logical pixels (of the frame and of the client area) on its way in
+// and out; at a whole-number scale nothing is rounded.
+int RoundingSlack(const QWidget* window);
 
 void SetOuterLeft(QWidget* window, int left);
 void SetOuterTop(QWidget* window, int top);

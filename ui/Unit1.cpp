@@ -18,6 +18,8 @@
 #include <QResizeEvent>
 
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 
 namespace
 {
@@ -201,8 +203,14 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TForm1::KeepPlacement()
+{
+    Guarded([this] { SaveWindowPos(); });
+}
+
 void TForm1::LoadWindowPos()
 {
+    calc::RememberNormalFrame(this);
     if (placementFile_.isEmpty()) return;
     try {
         // Without a saved size the window takes its design size as its outer size, so a
@@ -213,6 +221,7 @@ void TForm1::LoadWindowPos()
         const int y = ini.ReadInteger("Form", "Y", 0);
         const int w = ini.ReadInteger("Form", "W", design.width());
         const int h = ini.ReadInteger("Form", "H", design.height());
+        filePlacement_ = calc::SavedBounds{x, y, w, h};
         // A window saved on a monitor that is gone would open where nobody can reach it:
         // it opens at the default place instead, keeping its size.
         const bool reachable = calc::ReachableOnSomeScreen({x, y, w, h});
@@ -229,21 +238,47 @@ void TForm1::LoadWindowPos()
     }
 }
 
+namespace
+{
+
+// The bounds to save. The window reports back what it was given only up to the rounding of
+// a fractional scale, so a value within that of the file's is taken as unmoved and the
+// file's value stands: a run in which nobody moves or resizes the window leaves the file as
+// it was.
+calc::SavedBounds KeptWhereUnmoved(const QRect& now, const std::optional<calc::SavedBounds>& file,
+                                   int slack)
+{
+    const auto value = [slack](int current, int inFile) {
+        return std::abs(std::int64_t{current} - inFile) <= slack ? inFile : current;
+    };
+    if (!file) return {now.x(), now.y(), now.width(), now.height()};
+    return {value(now.x(), file->x), value(now.y(), file->y), value(now.width(), file->width),
+            value(now.height(), file->height)};
+}
+
+} // namespace
+
 void TForm1::SaveWindowPos()
 {
     if (placementFile_.isEmpty()) return;
     try {
-        // The writes change the text; releasing the object replaces the file once.
         calc::TIniFile ini(QFile::encodeName(placementFile_).toStdString());
-        const QRect bounds = calc::OuterBounds(this);
+        calc::SavedBounds saved =
+            KeptWhereUnmoved(calc::OuterBounds(this), filePlacement_, calc::RoundingSlack(this));
         // Where the window cannot learn its own position, what it would report is not a
         // place on the screen: the file keeps the position it had.
         if (calc::WindowKnowsItsPosition()) {
-            ini.WriteInteger("Form", "X", bounds.x());
-            ini.WriteInteger("Form", "Y", bounds.y());
+            ini.WriteInteger("Form", "X", saved.x);
+            ini.WriteInteger("Form", "Y", saved.y);
+        } else if (filePlacement_) {
+            saved.x = filePlacement_->x;
+            saved.y = filePlacement_->y;
         }
-        ini.WriteInteger("Form", "W", bounds.width());
-        ini.WriteInteger("Form", "H", bounds.height());
+        ini.WriteInteger("Form", "W", saved.width);
+        ini.WriteInteger("Form", "H", saved.height);
+        // Replaces the file once, and only when a value changed.
+        ini.UpdateFile();
+        filePlacement_ = saved;
     } catch (...) {
         // A file that cannot be written keeps what it had; closing goes on regardless.
     }

@@ -5,12 +5,14 @@
 #include "Announcement.h"
 #include "CalculatorEngine.h"
 #include "WidgetTexts.h"
+#include "WindowFrame.h"
 #include "ui_Unit1.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace calc
@@ -34,6 +36,9 @@ public:
     ~TForm1() override;
 
     const calc::CalculatorEngine& engine() const { return engine_; }
+    // Saves the placement now and keeps the window open, for a session manager that asks
+    // the program to save before the session ends.
+    void KeepPlacement();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,6 +79,9 @@ private:
     calc::ErrorReport& report_;
     QString placementFile_;
     calc::Announcement announcement_;
+    // The four values the file holds as far as this run knows: read at load (defaults for
+    // missing keys), then what the last save wrote.
+    std::optional<calc::SavedBounds> filePlacement_;
     WidgetTexts texts_;
     calc::CalculatorEngine engine_;
 };
