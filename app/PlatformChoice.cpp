@@ -1,9 +1,14 @@
 #include "PlatformChoice.h"
 
+#include "XDisplayProbe.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace calc
@@ -59,9 +64,37 @@ bool OffersNoDisplay(const DisplaySession& session)
     return anyEntry || (!session.hasX && !session.hasWayland);
 }
 
-void ChoosePlatform()
+std::string WithoutX(std::string_view platforms)
 {
-    const std::string platform = PlatformToRequest(CurrentDisplaySession());
+    std::string kept;
+    while (!platforms.empty()) {
+        const std::size_t end = platforms.find(';');
+        const std::string_view entry = platforms.substr(0, end);
+        platforms = end == std::string_view::npos ? std::string_view() : platforms.substr(end + 1);
+        if (entry.empty() || PlatformName(entry) == "xcb") continue;
+        if (!kept.empty()) kept += ';';
+        kept += entry;
+    }
+    return kept;
+}
+
+void ChoosePlatform(const char* programName)
+{
+    const DisplaySession session = CurrentDisplaySession();
+    std::string platform = PlatformToRequest(session);
+    // Only an X entry that would be tried first can hang the start; later ones are reached
+    // only after the earlier ones failed, and a failure is quick.
+    if (session.hasX && PlatformName(platform.substr(0, platform.find(';'))) == "xcb") {
+        const std::string display = qEnvironmentVariable("DISPLAY").toStdString();
+        if (XDisplayIsSilent(display, std::chrono::milliseconds(1000))) {
+            platform = WithoutX(platform);
+            if (platform.empty()) {
+                std::fprintf(stderr, "%s: cannot open a window: the X display %s does not answer\n",
+                             programName, display.c_str());
+                std::exit(1);
+            }
+        }
+    }
     if (!platform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
 }
 

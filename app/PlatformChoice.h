@@ -2,6 +2,7 @@
 // Before the toolkit starts: which window system to ask for, given the displays the session
 // offers, and whether it offers none that the chosen platform could use.
 #include <string>
+#include <string_view>
 
 namespace calc
 {
@@ -24,7 +25,14 @@ std::string PlatformToRequest(const DisplaySession& session);
 // platform is chosen, or each chosen platform is a window system whose display is not set.
 bool OffersNoDisplay(const DisplaySession& session);
 
-// Sets QT_QPA_PLATFORM to PlatformToRequest for the current session.
-void ChoosePlatform();
+// The platform list without its X entries, for an X display that does not answer: the
+// toolkit would wait for it forever instead of trying the next entry.
+std::string WithoutX(std::string_view platforms);
+
+// Sets QT_QPA_PLATFORM to PlatformToRequest for the current session. When that list starts
+// with X and the X display takes a connection but does not answer within about a second,
+// the X entries are dropped; if nothing is left, says which display did not answer and
+// exits with 1.
+void ChoosePlatform(const char* programName);
 
 } // namespace calc

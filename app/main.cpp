@@ -12,8 +12,9 @@
 int main(int argc, char* argv[])
 {
     calc::HoldEndingSignals();
-    calc::ChoosePlatform();
-    calc::HoldStartupMessages(argc > 0 ? argv[0] : "calculator");
+    const char* programName = argc > 0 ? argv[0] : "calculator";
+    calc::ChoosePlatform(programName);
+    calc::HoldStartupMessages(programName);
     QApplication application(argc, argv);
     calc::ReleaseStartupMessages();
     // Lets desktops match the window to its menu entry and icon.

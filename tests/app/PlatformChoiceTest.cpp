@@ -56,5 +56,23 @@ TEST(PlatformChoice, NoDisplayOnlyWhenNoPlatformAskedForCanHaveOne)
     }
 }
 
+TEST(PlatformChoice, WithoutXKeepsTheOtherEntriesInOrder)
+{
+    struct Case {
+        const char* list;
+        const char* kept;
+    };
+    for (const Case& c : {
+             Case{"xcb;wayland", "wayland"},
+             Case{"xcb", ""},
+             Case{"xcb:nograb;;wayland-egl;xcb;offscreen", "wayland-egl;offscreen"},
+             Case{"wayland", "wayland"},
+             Case{"xcbx;wayland", "xcbx;wayland"},
+         }) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(WithoutX(c.list), c.kept);
+    }
+}
+
 } // namespace
 } // namespace calc

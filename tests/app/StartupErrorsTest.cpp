@@ -6,10 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -80,6 +86,60 @@ TEST(StartupErrors, OtherFailuresShowTheToolkitsOwnFirstLines)
         EXPECT_EQ(r.output.find("xvfb-run"), std::string::npos) << r.output;
         EXPECT_GE(Lines(r.output), 2) << "the toolkit's reason and its verdict";
         EXPECT_LE(Lines(r.output), calc::kMaxFailureLines) << r.output;
+    }
+}
+
+// A server that takes connections and never answers, as a stopped X server does: a
+// listening socket on the display's abstract address that nobody accepts from.
+class SilentXDisplay
+{
+public:
+    SilentXDisplay()
+    {
+        for (int n = 32200; n < 32300 && fd_ < 0; ++n) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+            std::memcpy(address.sun_path + 1, path.data(), path.size());
+            const auto length =
+                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+            if (access(path.c_str(), F_OK) != 0 &&
+                bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                listen(fd, 4) == 0) {
+                fd_ = fd;
+                display_ = ":" + std::to_string(n);
+            } else {
+                close(fd);
+            }
+        }
+    }
+    ~SilentXDisplay()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    int fd_ = -1;
+    std::string display_;
+};
+
+TEST(StartupErrors, XDisplayThatDoesNotAnswerIsNamedInOneLineWithinSeconds)
+{
+    const SilentXDisplay silent;
+    ASSERT_FALSE(silent.display().empty());
+    for (const char* platform : {"", "QT_QPA_PLATFORM=xcb"}) {
+        SCOPED_TRACE(platform);
+        const auto start = std::chrono::steady_clock::now();
+        const Outcome r = RunCalculator("DISPLAY=" + silent.display() + " " + platform);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(Lines(r.output), 1) << r.output;
+        EXPECT_NE(r.output.find("X display " + silent.display() + " does not answer"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_LT(took, std::chrono::seconds(3));
     }
 }
 

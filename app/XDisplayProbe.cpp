@@ -1,0 +1,93 @@
+#include "XDisplayProbe.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace calc
+{
+namespace
+{
+
+// The display number of a local display (":0", "unix:0", ":0.1"); nullopt for a display on
+// another host or one written in a form this check does not know.
+std::optional<std::string> LocalDisplayNumber(const std::string& display)
+{
+    const std::size_t colon = display.rfind(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const std::string host = display.substr(0, colon);
+    if (!host.empty() && host != "unix") return std::nullopt;
+    std::string number = display.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return number;
+}
+
+class Socket
+{
+public:
+    Socket() : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {}
+    ~Socket()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Connects to the server's socket: the abstract one first, as the X library does, then the
+// file. False when neither takes the connection.
+bool Connect(const Socket& socket, const std::string& number)
+{
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    for (const bool abstract : {true, false}) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::size_t offset = abstract ? 1 : 0;
+        if (path.size() + offset >= sizeof address.sun_path) return false;
+        std::memcpy(address.sun_path + offset, path.data(), path.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
+        // A local stream socket connects at once or fails; a full queue counts as silence.
+        if (connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), length) == 0 ||
+            errno == EAGAIN || errno == EINPROGRESS)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool XDisplayIsSilent(const std::string& display, std::chrono::milliseconds timeout)
+{
+    const std::optional<std::string> number = LocalDisplayNumber(display);
+    if (!number) return false;
+    const Socket socket;
+    if (socket.fd() < 0 || !Connect(socket, *number)) return false;
+    // The opening of the X protocol's greeting: this machine's byte order, protocol 11.0
+    // and no authorization. Any server answers it, with its setup or with a refusal.
+    const std::array<unsigned char, 12> greeting = {
+        __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 'l' : 'B', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    pollfd ready{socket.fd(), POLLOUT, 0};
+    if (poll(&ready, 1, static_cast<int>(timeout.count())) != 1) return true;
+    if (write(socket.fd(), greeting.data(), greeting.size()) !=
+        static_cast<ssize_t>(greeting.size()))
+        return false;
+    ready = {socket.fd(), POLLIN, 0};
+    const int answered = poll(&ready, 1, static_cast<int>(timeout.count()));
+    return answered == 0;
+}
+
+} // namespace calc
