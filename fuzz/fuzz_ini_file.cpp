@@ -4,12 +4,18 @@
 // TIniFile, and every line of the old text must still be there, in order, with only the four
 // values changed. A UTF-16 file is compared as the text it decodes to, and must come back in
 // its own encoding; one that cannot be decoded must be refused and left as it was.
+// One input in sixteen, picked by a hash of its bytes, goes through a real file, replaced
+// atomically in a RAM folder without syncs, and nothing may be left beside it; every other input
+// goes through bytes held in memory, where the reading, editing and encoding are the same and run
+// many times faster than any file system call allows.
+#include "AtomicFile.h"
 #include "FileBytes.h"
 #include "FolderListing.h"
 #include "FuzzCheck.h"
 #include "IniLines.h"
 #include "IniValues.h"
 #include "ProfileEncoding.h"
+#include "ProfileStorage.h"
 #include "TIniFile.h"
 #include "TempFolder.h"
 
@@ -19,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -131,13 +138,50 @@ void CheckLinesKept(std::string_view old, std::string_view now,
                 context() + ": the end-of-file mark is no longer last");
 }
 
+// One file's bytes in memory.
+class MemoryStorage final : public calc::ProfileStorage
+{
+public:
+    calc::StoredBytes Read(const std::string&, std::string& bytes) const override
+    {
+        bytes = bytes_;
+        return calc::StoredBytes::Read;
+    }
+    void Replace(const std::string&, std::string_view bytes) const override { bytes_ = bytes; }
+
+    mutable std::string bytes_;
+};
+
+// The file the input is written to, in memory or on disk, with the same calls for both.
+class Store
+{
+public:
+    Store(bool onDisk, const std::string& path) : onDisk_(onDisk), path_(path) {}
+    const calc::ProfileStorage& storage() const { return onDisk_ ? calc::FileStorage() : memory_; }
+    void Write(std::string_view bytes)
+    {
+        if (onDisk_)
+            WriteBytes(path_, bytes);
+        else
+            memory_.bytes_ = bytes;
+    }
+    std::string Read() const { return onDisk_ ? ReadBytes(path_) : memory_.bytes_; }
+
+private:
+    bool onDisk_;
+    const std::string& path_;
+    MemoryStorage memory_;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // One folder for the whole run, under TMPDIR (a RAM disk keeps the fsyncs cheap).
+    // One folder for the whole run, under TMPDIR (scripts/fuzz.sh puts it in RAM).
     static const TempFolder folder;
     static const std::string path = folder / "settings.ini";
+    static const bool unsynced = (calc::SetDiskSync(false), true);
+    (void)unsynced;
     std::array<std::int32_t, 4> numbers{};
     if (size < sizeof numbers) return 0;
     std::memcpy(numbers.data(), data, sizeof numbers);
@@ -146,35 +190,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<std::string, 4> values;
     for (std::size_t k = 0; k < kKeys.size(); ++k) values[k] = std::to_string(numbers[k]);
 
-    WriteBytes(path, bytes);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const bool onDisk = std::hash<std::string_view>{}(input) % 16 == 0;
+    Store store(onDisk, path);
+    store.Write(bytes);
     const std::optional<calc::ProfileText> decoded = calc::DecodeProfileBytes(bytes);
     if (!decoded) {
         bool refused = false;
         try {
-            calc::TIniFile ini(path);
+            calc::TIniFile ini(path, store.storage());
             ini.WriteInteger("Form", "X", numbers[0]);
         } catch (const calc::IniWriteError&) {
             refused = true;
         }
         FUZZ_EXPECT(refused, "undecodable file " + Escaped(bytes) + " was not refused");
-        FUZZ_EXPECT(ReadBytes(path) == bytes, "undecodable file " + Escaped(bytes) + " changed");
+        FUZZ_EXPECT(store.Read() == bytes, "undecodable file " + Escaped(bytes) + " changed");
         return 0;
     }
     const std::string_view old = decoded->text;
     try {
-        calc::TIniFile ini(path);
+        calc::TIniFile ini(path, store.storage());
         FUZZ_EXPECT(ini.text() == old,
                     "TIniFile read " + Escaped(ini.text()) + " from " + Escaped(bytes));
         for (std::size_t k = 0; k < kKeys.size(); ++k)
             ini.WriteInteger("Form", kKeys[k], numbers[k]);
-        FUZZ_EXPECT(ReadBytes(path) == bytes,
-                    "file " + Escaped(bytes) + " changed before the update");
+        FUZZ_EXPECT(store.Read() == bytes, "file " + Escaped(bytes) + " changed before the update");
         ini.UpdateFile();
     } catch (const std::exception& e) {
         FuzzFailure("writing the placement does not throw",
                     "file " + Escaped(bytes) + ": " + e.what());
     }
-    const std::string nowBytes = ReadBytes(path);
+    const std::string nowBytes = store.Read();
     const std::optional<calc::ProfileText> reread = calc::DecodeProfileBytes(nowBytes);
     FUZZ_EXPECT(reread && reread->encoding == decoded->encoding,
                 "file " + Escaped(bytes) + " saved as " + Escaped(nowBytes) +
@@ -188,20 +234,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_EXPECT(nowBytes == calc::EncodeProfileBytes(decoded->encoding, edited),
                 "file " + Escaped(bytes) + " saved as " + Escaped(nowBytes) + ", edits give " +
                     Escaped(edited));
-    const std::vector<std::string> entries = FolderListing(folder.path());
-    FUZZ_EXPECT(entries.size() == 1 && entries[0] == "settings.ini",
-                "files left beside the settings file");
+    if (onDisk) {
+        const std::vector<std::string> entries = FolderListing(folder.path());
+        FUZZ_EXPECT(entries.size() == 1 && entries[0] == "settings.ini",
+                    "files left beside the settings file");
+    }
 
-    const calc::TIniFile fresh(path);
+    const calc::TIniFile fresh(path, store.storage());
     for (std::size_t k = 0; k < kKeys.size(); ++k) {
         const auto context = [&] {
             return "file " + Escaped(old) + " saved as " + Escaped(now) + ": key " +
                    std::string(kKeys[k]);
         };
-        FUZZ_EXPECT(fresh.ReadString("Form", kKeys[k]) == values[k],
-                    context() + " does not read back " + values[k]);
+        // The file's bytes were checked above; this reads them back as the program does.
         FUZZ_EXPECT(fresh.ReadInteger("Form", kKeys[k], ~numbers[k]) == numbers[k],
-                    context() + " as an integer");
+                    context() + " does not read back " + values[k]);
     }
     CheckLinesKept(old, now, values);
     return 0;

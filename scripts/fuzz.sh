@@ -13,8 +13,8 @@ targets=(fuzz_text_to_value fuzz_value_to_text fuzz_ini_file)
 [ -f build-sanitize/build.ninja ] || bash scripts/sanitize.sh configure
 cmake --build build-sanitize --target "${targets[@]}" >/dev/null
 
-# A RAM disk when there is one: for each input the settings target writes a file and saves
-# it, which syncs the file and its folder.
+# A RAM folder when there is one: the settings target replaces a real file there for part
+# of its inputs, without syncs.
 parent=/tmp
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then parent=/dev/shm; fi
 scratch=$(mktemp -d "$parent/calculator-fuzz.XXXXXX")

@@ -18,6 +18,13 @@ namespace calc
 namespace
 {
 
+std::atomic<bool> g_diskSync{true};
+
+int Sync(int fd)
+{
+    return g_diskSync.load(std::memory_order_relaxed) ? fsync(fd) : 0;
+}
+
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int error)
 {
     throw IniWriteError(what + " " + path + ": " +
@@ -139,10 +146,34 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path)
 // cannot be synced (some file systems refuse) is not worth failing the save for.
 void SyncFolder(const std::string& folder)
 {
+    if (!g_diskSync.load(std::memory_order_relaxed)) return;
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
+}
+
+// Overwrites the file itself, keeping its inode and so all its names: the new bytes from
+// the start, then the length cut to them, then a sync.
+void WriteInPlace(const std::string& target, std::string_view bytes)
+{
+    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) Fail("cannot open", target, errno);
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat info {
+    };
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) Fail("is not a regular file:", target);
+    WriteAll(fd, bytes, target);
+    if (ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) Fail("cannot cut", target, errno);
+    if (Sync(fd) != 0) Fail("cannot sync", target, errno);
+}
+
+std::string RecoveryPath(const std::string& target)
+{
+    return FolderOf(target) + "/." + NameOf(target) + ".rewrite";
 }
 
 void Notify(const ReplaceHook& hook, ReplaceStep step)
@@ -171,13 +202,58 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes, cons
     }
     WriteAll(temp.fd(), bytes, temp.path());
     Notify(hook, ReplaceStep::TempWritten);
-    if (fsync(temp.fd()) != 0) Fail("cannot sync", temp.path(), errno);
+    if (Sync(temp.fd()) != 0) Fail("cannot sync", temp.path(), errno);
     Notify(hook, ReplaceStep::TempSynced);
     temp.Close();
     Notify(hook, ReplaceStep::BeforeRename);
-    temp.RenameTo(target);
+    if (existing && existing->st_nlink > 1) {
+        // Renaming over one name would leave the other names on the old file.
+        const std::string recovery = RecoveryPath(target);
+        temp.RenameTo(recovery);
+        SyncFolder(FolderOf(target));
+        WriteInPlace(target, bytes);
+        unlink(recovery.c_str());
+    } else {
+        temp.RenameTo(target);
+    }
     SyncFolder(FolderOf(target));
     RemoveStaleTemporaries(FolderOf(target), NameOf(target));
+}
+
+std::string RecoveryName(const std::string& path)
+{
+    return RecoveryPath(ResolveLinks(path));
+}
+
+void FinishInterruptedRewrite(const std::string& path) noexcept
+{
+    try {
+        const std::string target = ResolveLinks(path);
+        const std::string recovery = RecoveryPath(target);
+        struct stat info {
+        };
+        if (lstat(recovery.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+        const int fd = open(recovery.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) return;
+        std::string bytes;
+        char buffer[65536];
+        ssize_t length;
+        while ((length = read(fd, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, static_cast<std::size_t>(length));
+        close(fd);
+        if (length < 0) return;
+        InspectTarget(target);
+        WriteInPlace(target, bytes);
+        unlink(recovery.c_str());
+        SyncFolder(FolderOf(target));
+    } catch (...) {
+        // The copy stays; the file keeps what it has until a later read or save.
+    }
+}
+
+void SetDiskSync(bool enabled)
+{
+    g_diskSync.store(enabled, std::memory_order_relaxed);
 }
 
 } // namespace calc

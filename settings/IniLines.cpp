@@ -1,5 +1,7 @@
 #include "IniLines.h"
 
+#include <cstring>
+
 namespace calc
 {
 namespace
@@ -74,6 +76,16 @@ void Classify(std::string_view text, IniLine& line)
     line.valueEnd = last;
 }
 
+std::size_t Occurrences(std::string_view text, char c)
+{
+    std::size_t count = 0;
+    if (text.empty()) return 0;
+    for (const char* at = text.data(); const void* found = std::memchr(at, c, text.end() - at);
+         at = static_cast<const char*>(found) + 1)
+        ++count;
+    return count;
+}
+
 } // namespace
 
 IniDocument ParseIni(std::string_view text)
@@ -89,6 +101,8 @@ IniDocument ParseIni(std::string_view text)
         document.lineEnding = LineEndingAt(content, firstBreak);
     }
 
+    // One allocation for the lines: every line but the last ends in an LF or a lone CR.
+    document.lines.reserve(Occurrences(content, '\n') + Occurrences(content, '\r') + 1);
     while (position < content.size()) {
         IniLine line;
         line.begin = position;

@@ -4,57 +4,17 @@
 #include "IniValues.h"
 #include "ProfileInteger.h"
 
-#include <cerrno>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace calc
 {
-namespace
-{
-
-enum class ReadResult { Read, Missing, Unreadable };
-
-// Non-blocking so that a FIFO or device in place of the file cannot hang the program.
-ReadResult ReadWholeFile(const std::string& path, std::string& bytes)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
-    ReadResult result = ReadResult::Read;
-    struct stat info {
-    };
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        result = ReadResult::Unreadable;
-    } else {
-        char buffer[65536];
-        for (;;) {
-            const ssize_t length = read(fd, buffer, sizeof buffer);
-            if (length == 0) break;
-            if (length < 0) {
-                if (errno == EINTR) continue;
-                result = ReadResult::Unreadable;
-                break;
-            }
-            bytes.append(buffer, static_cast<std::size_t>(length));
-        }
-    }
-    close(fd);
-    if (result != ReadResult::Read) bytes.clear();
-    return result;
-}
-
-} // namespace
-
-TIniFile::TIniFile(std::string path) : path_(std::move(path))
+TIniFile::TIniFile(std::string path, const ProfileStorage& storage)
+    : path_(std::move(path)), storage_(&storage)
 {
     std::string bytes;
-    unreadable_ = ReadWholeFile(path_, bytes) == ReadResult::Unreadable;
+    unreadable_ = storage_->Read(path_, bytes) == StoredBytes::Unreadable;
     auto decoded = DecodeProfileBytes(bytes);
     if (!decoded) {
         unreadable_ = true;
@@ -106,7 +66,7 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, int 
 void TIniFile::UpdateFile()
 {
     if (!unsaved_) return;
-    ReplaceFileAtomically(path_, EncodeProfileBytes(encoding_, text_));
+    storage_->Replace(path_, EncodeProfileBytes(encoding_, text_));
     unsaved_ = false;
 }
 

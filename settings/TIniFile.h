@@ -5,6 +5,7 @@
 // for outside edits.
 #include "AtomicFile.h"
 #include "ProfileEncoding.h"
+#include "ProfileStorage.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@ class TIniFile
 {
 public:
     // Never throws for file trouble: a missing or unreadable file reads as empty.
-    explicit TIniFile(std::string path);
+    explicit TIniFile(std::string path, const ProfileStorage& storage = FileStorage());
     // Saves what UpdateFile has not saved yet; errors are swallowed, as a destructor must.
     ~TIniFile();
     TIniFile(const TIniFile&) = delete;
@@ -44,6 +45,7 @@ public:
 
 private:
     std::string path_;
+    const ProfileStorage* storage_;
     std::string text_;
     ProfileEncoding encoding_ = ProfileEncoding::Bytes;
     bool unreadable_ = false;
