@@ -58,13 +58,56 @@ protected:
 
 TEST_F(AtomicFileTest, CreatesAndReplacesLeavingNoTemporaryFile)
 {
-    ReplaceFileAtomically(target, "first");
-    EXPECT_EQ(ReadBytes(target), "first");
-    ReplaceFileAtomically(target, std::string("\0second\xff", 8));
-    EXPECT_EQ(ReadBytes(target), std::string("\0second\xff", 8));
-    ReplaceFileAtomically(target, "");
-    EXPECT_EQ(ReadBytes(target), "");
-    EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
+    // Without the syncs (a RAM folder's setting) a replacement is otherwise the same.
+    for (const bool synced : {true, false}) {
+        SCOPED_TRACE(synced ? "synced" : "unsynced");
+        SetDiskSync(synced);
+        fs::remove(target);
+        ReplaceFileAtomically(target, "first");
+        EXPECT_EQ(ReadBytes(target), "first");
+        ReplaceFileAtomically(target, std::string("\0second\xff", 8));
+        EXPECT_EQ(ReadBytes(target), std::string("\0second\xff", 8));
+        ReplaceFileAtomically(target, "");
+        EXPECT_EQ(ReadBytes(target), "");
+        EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
+    }
+    SetDiskSync(true);
+}
+
+// A file with a second name is one file the user wants under both: a save rewrites it in
+// place, so both names show the new bytes, and nothing is left beside it.
+TEST_F(AtomicFileTest, HardLinkedFileIsRewrittenInPlaceForEveryName)
+{
+    const std::string other = folder / "other-name.ini";
+    WriteBytes(target, std::string(5000, 'o'));
+    fs::create_hard_link(target, other);
+    struct stat info {
+    };
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    const ino_t inode = info.st_ino;
+    ReplaceFileAtomically(other, "short");
+    EXPECT_EQ(ReadBytes(target), "short");
+    EXPECT_EQ(ReadBytes(other), "short");
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_ino, inode);
+    EXPECT_EQ(info.st_nlink, 2u);
+    EXPECT_EQ(FolderListing(folder.path()), (Names{"calc.ini", "other-name.ini"}));
+}
+
+// A crash in the middle of an in-place rewrite leaves the file cut short beside the
+// complete copy; the next read puts the copy in place for both names and removes it.
+TEST_F(AtomicFileTest, InterruptedRewriteIsFinishedByTheNextRead)
+{
+    const std::string other = folder / "other-name.ini";
+    WriteBytes(target, "[Form]\nX=1\n");
+    fs::create_hard_link(target, other);
+    WriteBytes(RecoveryName(other), "[Form]\nX=2\nY=3\n");
+    WriteBytes(target, "[Form]\nX=2"); // cut short, in place
+    const TIniFile ini(other);
+    EXPECT_EQ(ini.ReadInteger("Form", "Y", -1), 3);
+    EXPECT_EQ(ReadBytes(target), "[Form]\nX=2\nY=3\n");
+    EXPECT_EQ(ReadBytes(other), "[Form]\nX=2\nY=3\n");
+    EXPECT_EQ(FolderListing(folder.path()), (Names{"calc.ini", "other-name.ini"}));
 }
 
 TEST_F(AtomicFileTest, KeepsPermissionBitsAndOwner)
@@ -276,24 +319,34 @@ TEST_F(AtomicFileTest, KilledWriterLeavesOldOrNewContent)
 TEST_F(AtomicFileTest, KilledSaveLeavesTheFourValuesOfOneSave)
 {
     const std::string padding = "; " + std::string(1 << 20, 'p') + "\n";
-    WriteBytes(target, padding + "[Form]\nX=0\nY=0\nW=0\nH=0\n");
-    for (int round = 0; round < 12; ++round) {
-        KillWhileRepeating(
-            [&] {
-                TIniFile ini(target);
-                const int base = ini.ReadInteger("Form", "X", -1) + 1;
-                for (const char* key : {"X", "Y", "W", "H"}) ini.WriteInteger("Form", key, base);
-                ini.UpdateFile();
-            },
-            30000);
-        const TIniFile now(target);
-        const int x = now.ReadInteger("Form", "X", -1);
-        SCOPED_TRACE("round " + std::to_string(round) + ", X=" + std::to_string(x));
-        EXPECT_GT(x, 0);
-        EXPECT_EQ(now.ReadInteger("Form", "Y", -1), x);
-        EXPECT_EQ(now.ReadInteger("Form", "W", -1), x);
-        EXPECT_EQ(now.ReadInteger("Form", "H", -1), x);
-        EXPECT_TRUE(now.text().starts_with(padding));
+    const std::string other = folder / "other-name.ini";
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "two names" : "one name");
+        WriteBytes(target, padding + "[Form]\nX=0\nY=0\nW=0\nH=0\n");
+        if (linked) fs::create_hard_link(target, other);
+        for (int round = 0; round < 12; ++round) {
+            KillWhileRepeating(
+                [&] {
+                    TIniFile ini(target);
+                    const int base = ini.ReadInteger("Form", "X", -1) + 1;
+                    for (const char* key : {"X", "Y", "W", "H"})
+                        ini.WriteInteger("Form", key, base);
+                    ini.UpdateFile();
+                },
+                30000);
+            const TIniFile now(target);
+            const int x = now.ReadInteger("Form", "X", -1);
+            SCOPED_TRACE("round " + std::to_string(round) + ", X=" + std::to_string(x));
+            EXPECT_GT(x, 0);
+            EXPECT_EQ(now.ReadInteger("Form", "Y", -1), x);
+            EXPECT_EQ(now.ReadInteger("Form", "W", -1), x);
+            EXPECT_EQ(now.ReadInteger("Form", "H", -1), x);
+            EXPECT_TRUE(now.text().starts_with(padding));
+            if (linked) {
+                EXPECT_EQ(ReadBytes(other), ReadBytes(target)) << "one file, two names";
+            }
+        }
+        fs::remove(other);
     }
 }
 
