@@ -22,6 +22,8 @@ test_packages=(
     clang libclang-rt-14-dev clang-format
     # end-to-end on X: server, window manager, input
     xvfb xauth openbox xdotool x11-utils libx11-dev libxdamage-dev libxfixes-dev
+    # a real session manager that ends the session, and the ICE authorization it needs
+    x11-session-utils x11-xserver-utils
     # end-to-end on Wayland: a compositor with a headless backend
     weston
     # reading the window as a screen reader does

@@ -91,8 +91,31 @@ int CalculatorApp::CloseThroughWindowManager()
 
 int CalculatorApp::CloseThroughTerminationRequest()
 {
-    kill(process_->pid(), SIGTERM);
+    return CloseThroughSignals({SIGTERM});
+}
+
+int CalculatorApp::CloseThroughSignals(const std::vector<int>& signals)
+{
+    for (const int signal : signals) kill(process_->pid(), signal);
+    return WaitForExit();
+}
+
+int CalculatorApp::WaitForExit()
+{
     return process_->Wait(std::chrono::seconds(10));
+}
+
+void CalculatorApp::ToggleMaximized()
+{
+    const Geometry frame = OuterGeometry();
+    // The title bar is the top of the frame, above the client.
+    Xdotool({"mousemove", std::to_string(frame.x + frame.width / 2), std::to_string(frame.y + 6)});
+    Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+}
+
+void CalculatorApp::Minimize()
+{
+    Xdotool({"windowminimize", "--sync", window_});
 }
 
 bool CalculatorApp::Press(const std::vector<std::string>& buttonNames)

@@ -36,6 +36,15 @@ public:
     int CloseThroughWindowManager();
     // Asks the program to stop as a logout does (SIGTERM) and waits for it to end.
     int CloseThroughTerminationRequest();
+    // Sends the signals back to back, as a login manager ending a session sends SIGTERM
+    // and SIGHUP, and waits for the program to end.
+    int CloseThroughSignals(const std::vector<int>& signals);
+    // Waits for the program to end on its own; its exit code, or -1 if it still runs.
+    int WaitForExit();
+    // Maximizes or restores the window as a user does: a double click on its title bar.
+    void ToggleMaximized();
+    // Minimizes the window through the window manager and waits until it is hidden.
+    void Minimize();
     // Accessible nodes as "role\tname\ttext" lines, read as a screen reader reads them.
     std::vector<std::string> AccessibleNodes();
     // Presses buttons by accessible name through the accessibility interface; false if one

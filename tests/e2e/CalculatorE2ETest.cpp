@@ -1,12 +1,16 @@
 #include "CalculatorApp.h"
 #include "DesktopSession.h"
 #include "FileBytes.h"
+#include "FolderListing.h"
 #include "HandWrittenFiles.h"
+#include "SessionManager.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +151,125 @@ TEST_F(Desktop, DoubleScaleFillsTheSameOuterBoundsInDevicePixels)
     EXPECT_EQ(e2e::Run({SCREENSHOT_TOOL, shot, app->window()}).exitCode, 0);
     EXPECT_TRUE(std::filesystem::file_size(shot) > 1000);
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
+}
+
+std::string PlacementText(const Geometry& g)
+{
+    return "X=" + std::to_string(g.x) + "\nY=" + std::to_string(g.y) +
+           "\nW=" + std::to_string(g.width) + "\nH=" + std::to_string(g.height) + "\n";
+}
+
+// Moves and resizes the window as a user would, and returns its new outer bounds.
+Geometry MoveAndResize(CalculatorApp& app)
+{
+    Xdotool({"windowmove", "--sync", app.window(), "150", "120"});
+    Xdotool({"windowsize", "--sync", app.window(), "360", "280"});
+    Geometry moved;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            moved = app.OuterGeometry();
+            return moved.x < 200 && moved.width < 400;
+        },
+        std::chrono::seconds(5)));
+    return moved;
+}
+
+// Every way a run ends, after the user moved the window: each saves the new bounds once,
+// keeps every other byte and leaves nothing beside the file.
+TEST_F(Desktop, EveryEndingSavesTheBoundsAndKeepsTheRestOfTheFile)
+{
+    enum class Ending { WindowManager, Signals, SessionManager };
+    struct Case {
+        const char* row;
+        Ending ending;
+        std::vector<int> signals;
+    };
+    const std::string before = "; kept\n[Form]\nX=300\nY=200\nW=400\nH=300\n[Other]\nk=v\n";
+    for (const Case& c : {
+             Case{"closed through the window manager", Ending::WindowManager, {}},
+             Case{"SIGTERM", Ending::Signals, {SIGTERM}},
+             Case{"SIGHUP", Ending::Signals, {SIGHUP}},
+             Case{"SIGINT", Ending::Signals, {SIGINT}},
+             Case{"SIGTERM and SIGHUP back to back", Ending::Signals, {SIGTERM, SIGHUP}},
+             Case{"the session manager's shutdown", Ending::SessionManager, {}},
+         }) {
+        SCOPED_TRACE(c.row);
+        WriteBytes(app->settingsFile(), before);
+        TempFolder sessionFolder;
+        std::unique_ptr<SessionManager> session;
+        if (c.ending == Ending::SessionManager) {
+            session = std::make_unique<SessionManager>(sessionFolder.path().string());
+            ASSERT_FALSE(session->address().empty()) << "xsm did not start";
+            setenv("SESSION_MANAGER", session->address().c_str(), 1);
+            setenv("ICEAUTHORITY", session->authorityFile().c_str(), 1);
+        }
+        app->Start();
+        unsetenv("SESSION_MANAGER");
+        unsetenv("ICEAUTHORITY");
+        const Geometry moved = MoveAndResize(*app);
+        int exitCode = -1;
+        switch (c.ending) {
+        case Ending::WindowManager: exitCode = app->CloseThroughWindowManager(); break;
+        case Ending::Signals: exitCode = app->CloseThroughSignals(c.signals); break;
+        case Ending::SessionManager:
+            EXPECT_TRUE(session->ShutDown()) << "xsm did not end the session";
+            exitCode = app->WaitForExit();
+            break;
+        }
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(ReadBytes(app->settingsFile()),
+                  "; kept\n[Form]\n" + PlacementText(moved) + "[Other]\nk=v\n");
+        EXPECT_EQ(FolderListing(folder.path()),
+                  (std::vector<std::string>{"calculator", "calculator.ini"}));
+    }
+}
+
+// A window closed while maximized or minimized saves the bounds it has in its normal
+// state, with its normal frame: cycle after cycle the file stays the same.
+TEST_F(Desktop, MaximizedOrMinimizedWindowSavesItsNormalBounds)
+{
+    const std::string file = "[Form]\nX=300\nY=200\nW=400\nH=300\n";
+    WriteBytes(app->settingsFile(), file);
+    for (int cycle = 1; cycle <= 4; ++cycle) {
+        SCOPED_TRACE("maximized, cycle " + std::to_string(cycle));
+        app->Start();
+        app->ToggleMaximized();
+        EXPECT_TRUE(
+            WaitFor([&] { return app->OuterGeometry().width == 1280; }, std::chrono::seconds(5)))
+            << "not maximized";
+        EXPECT_EQ(app->CloseThroughWindowManager(), 0);
+        EXPECT_EQ(ReadBytes(app->settingsFile()), file);
+    }
+    SCOPED_TRACE("minimized");
+    app->Start();
+    app->Minimize();
+    EXPECT_EQ(app->CloseThroughTerminationRequest(), 0);
+    EXPECT_EQ(ReadBytes(app->settingsFile()), file);
+}
+
+// At a fractional scale the bounds come back through rounding: a run in which nobody moves
+// the window leaves the file byte for byte, and a real move is still saved.
+TEST_F(Desktop, FractionalScaleCloseWithoutAMoveLeavesTheFile)
+{
+    setenv("QT_SCALE_FACTOR", "1.5", 1);
+    for (const char* file : {"[Form]\nX=300\nY=200\nW=400\nH=300\n",
+                             "[Form]\r\nX=301\r\nY=51\r\nW=401\r\nH=277\r\n"}) {
+        SCOPED_TRACE(file);
+        WriteBytes(app->settingsFile(), file);
+        app->Start();
+        EXPECT_EQ(app->CloseThroughWindowManager(), 0);
+        EXPECT_EQ(ReadBytes(app->settingsFile()), file);
+    }
+    app->Start();
+    const Geometry moved = MoveAndResize(*app);
+    EXPECT_EQ(app->CloseThroughWindowManager(), 0);
+    unsetenv("QT_SCALE_FACTOR");
+    // The file is in logical pixels, the window manager's frame in device pixels.
+    int x = -1, y = -1;
+    const std::string saved = ReadBytes(app->settingsFile());
+    ASSERT_EQ(std::sscanf(saved.c_str(), "[Form]\r\nX=%d\r\nY=%d", &x, &y), 2) << saved;
+    EXPECT_NEAR(x, moved.x / 1.5, 1) << saved;
+    EXPECT_NEAR(y, moved.y / 1.5, 1) << saved;
 }
 
 // User plus system CPU time of a process, in clock ticks.

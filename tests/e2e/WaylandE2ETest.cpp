@@ -8,15 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <regex>
 #include <string>
+
+#include <unistd.h>
 
 namespace e2e
 {
 namespace
 {
-
 
 class WaylandDesktop : public testing::Test
 {
@@ -67,6 +70,35 @@ TEST_F(WaylandDesktop, StaleXDisplayFallsBackToWayland)
     EXPECT_EQ(app.CloseThroughTerminationRequest(), 0);
     const std::string saved = ReadBytes(app.settingsFile());
     EXPECT_TRUE(std::regex_match(saved, std::regex("\\[Form\\]\nW=\\d+\nH=\\d+\n"))) << saved;
+}
+
+// A stopped X server still takes connections but never answers them: the start must not
+// wait for it, and goes on to Wayland within a second or so.
+TEST_F(WaylandDesktop, FrozenXDisplayFallsBackToWaylandWithoutWaiting)
+{
+    int n = 32140;
+    while (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0 ||
+           access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0)
+        ++n;
+    const std::string display = ":" + std::to_string(n);
+    Process server({"Xvfb", display, "-nolisten", "tcp"});
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return e2e::Run({"xdpyinfo", "-display", display}).exitCode == 0;
+        },
+        std::chrono::seconds(20)));
+    kill(server.pid(), SIGSTOP);
+
+    setenv("DISPLAY", display.c_str(), 1);
+    const auto start = std::chrono::steady_clock::now();
+    app.Launch();
+    unsetenv("DISPLAY");
+    const bool shown = WindowShown();
+    const auto took = std::chrono::steady_clock::now() - start;
+    kill(server.pid(), SIGCONT);
+    ASSERT_TRUE(shown) << "no window on the Wayland fallback";
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ(app.CloseThroughTerminationRequest(), 0);
 }
 
 } // namespace
