@@ -1,5 +1,6 @@
 #include "IniLines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace calc
@@ -86,6 +87,38 @@ std::size_t Occurrences(std::string_view text, char c)
     return count;
 }
 
+// Finds the line breaks (CR or LF) from left to right. Each of the two characters is looked
+// for with memchr, and the next one found is kept until the scan passes it, so the text is
+// read once for each rather than once per line.
+class LineBreaks
+{
+public:
+    explicit LineBreaks(std::string_view text) : text_(text) {}
+
+    // The first break at or after from; npos when there is none.
+    std::size_t From(std::size_t from)
+    {
+        nextLf_ = Next(nextLf_, '\n', from);
+        nextCr_ = Next(nextCr_, '\r', from);
+        return std::min(nextLf_, nextCr_);
+    }
+
+private:
+    std::size_t Next(std::size_t known, char c, std::size_t from) const
+    {
+        if (known != kUnknown && (known == std::string_view::npos || known >= from)) return known;
+        if (from >= text_.size()) return std::string_view::npos;
+        const void* found = std::memchr(text_.data() + from, c, text_.size() - from);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data())
+                     : std::string_view::npos;
+    }
+
+    static constexpr std::size_t kUnknown = std::string_view::npos - 1;
+    std::string_view text_;
+    std::size_t nextLf_ = kUnknown;
+    std::size_t nextCr_ = kUnknown;
+};
+
 } // namespace
 
 IniDocument ParseIni(std::string_view text)
@@ -96,7 +129,8 @@ IniDocument ParseIni(std::string_view text)
     document.contentEnd =
         text.ends_with(kEndOfFileMark) && text.size() > position ? text.size() - 1 : text.size();
     const std::string_view content = text.substr(0, document.contentEnd);
-    const std::size_t firstBreak = content.find_first_of("\r\n", position);
+    LineBreaks breaks(content);
+    const std::size_t firstBreak = breaks.From(position);
     if (firstBreak != std::string_view::npos) {
         document.lineEnding = LineEndingAt(content, firstBreak);
     }
@@ -106,7 +140,7 @@ IniDocument ParseIni(std::string_view text)
     while (position < content.size()) {
         IniLine line;
         line.begin = position;
-        const std::size_t lineBreak = content.find_first_of("\r\n", position);
+        const std::size_t lineBreak = breaks.From(position);
         if (lineBreak == std::string_view::npos) {
             line.end = content.size();
             line.next = content.size();
