@@ -5,9 +5,9 @@
 // values changed. A UTF-16 file is compared as the text it decodes to, and must come back in
 // its own encoding; one that cannot be decoded must be refused and left as it was.
 // One input in sixteen, picked by a hash of its bytes, goes through a real file, replaced
-// atomically in a RAM folder without syncs, and nothing may be left beside it; every other input
-// goes through bytes held in memory, where the reading, editing and encoding are the same and run
-// many times faster than any file system call allows.
+// atomically in a RAM folder without syncs, and nothing may be left beside it; every other
+// input goes through bytes held in memory, where the reading, editing and encoding are the
+// same and run many times faster than any file system call allows.
 #include "AtomicFile.h"
 #include "FileBytes.h"
 #include "FolderListing.h"
@@ -144,12 +144,12 @@ class MemoryStorage final : public calc::ProfileStorage
 public:
     calc::StoredBytes Read(const std::string&, std::string& bytes) const override
     {
-        bytes = bytes_;
+        bytes = held;
         return calc::StoredBytes::Read;
     }
-    void Replace(const std::string&, std::string_view bytes) const override { bytes_ = bytes; }
+    void Replace(const std::string&, std::string_view bytes) const override { held = bytes; }
 
-    mutable std::string bytes_;
+    mutable std::string held;
 };
 
 // The file the input is written to, in memory or on disk, with the same calls for both.
@@ -163,9 +163,9 @@ public:
         if (onDisk_)
             WriteBytes(path_, bytes);
         else
-            memory_.bytes_ = bytes;
+            memory_.held = bytes;
     }
-    std::string Read() const { return onDisk_ ? ReadBytes(path_) : memory_.bytes_; }
+    std::string bytes() const { return onDisk_ ? ReadBytes(path_) : memory_.held; }
 
 private:
     bool onDisk_;
@@ -204,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             refused = true;
         }
         FUZZ_EXPECT(refused, "undecodable file " + Escaped(bytes) + " was not refused");
-        FUZZ_EXPECT(store.Read() == bytes, "undecodable file " + Escaped(bytes) + " changed");
+        FUZZ_EXPECT(store.bytes() == bytes, "undecodable file " + Escaped(bytes) + " changed");
         return 0;
     }
     const std::string_view old = decoded->text;
@@ -214,13 +214,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "TIniFile read " + Escaped(ini.text()) + " from " + Escaped(bytes));
         for (std::size_t k = 0; k < kKeys.size(); ++k)
             ini.WriteInteger("Form", kKeys[k], numbers[k]);
-        FUZZ_EXPECT(store.Read() == bytes, "file " + Escaped(bytes) + " changed before the update");
+        FUZZ_EXPECT(store.bytes() == bytes,
+                    "file " + Escaped(bytes) + " changed before the update");
         ini.UpdateFile();
     } catch (const std::exception& e) {
         FuzzFailure("writing the placement does not throw",
                     "file " + Escaped(bytes) + ": " + e.what());
     }
-    const std::string nowBytes = store.Read();
+    const std::string nowBytes = store.bytes();
     const std::optional<calc::ProfileText> reread = calc::DecodeProfileBytes(nowBytes);
     FUZZ_EXPECT(reread && reread->encoding == decoded->encoding,
                 "file " + Escaped(bytes) + " saved as " + Escaped(nowBytes) +
