@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Start-up time and memory of the calculator against the floor (the same widgets with no
-# logic), on a private X desktop (scripts/x_session.sh). Prints every run, the medians and the ratios.
+# logic), on a private X desktop (scripts/x_session.sh), STARTUP_RUNS (20) runs each.
+# Prints every run, the medians and the ratios.
 # It reports figures only; it fails only when something could not run.
 set -euo pipefail
 
+# A desktop session has its session bus; without one, each program would first start a bus
+# of its own (D-Bus autolaunch), and that would be most of what is measured.
+if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]] && command -v dbus-run-session >/dev/null; then
+    exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
+fi
+
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
-runs=10
+runs=${STARTUP_RUNS:-20}
 probe="$build/bench/startup/startup_probe"
 
 die() { echo "startup.sh: $*" >&2; exit 1; }
