@@ -13,7 +13,7 @@ QString PathWithIniExtension(const QString& executablePath)
     return stem + QStringLiteral(".ini");
 }
 
-QString SettingsFilePath()
+QString PlacementFilePath()
 {
     return PathWithIniExtension(QCoreApplication::applicationFilePath());
 }

@@ -10,6 +10,6 @@ namespace calc
 QString PathWithIniExtension(const QString& executablePath);
 
 // Where the placement file of the running program lives.
-QString SettingsFilePath();
+QString PlacementFilePath();
 
 } // namespace calc

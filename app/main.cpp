@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(CALCULATOR_APP_ID));
 
     calc::MessageBoxErrorReport report;
-    TForm1 form({report, calc::DecimalSeparatorOfUserLocale(), calc::SettingsFilePath()});
+    TForm1 form({report, calc::DecimalSeparatorOfUserLocale(), calc::PlacementFilePath()});
     // A second ending finds the window closed already: the placement is saved once.
     calc::OnTerminationRequest([&form] {
         if (form.isVisible()) form.close();

@@ -112,7 +112,8 @@ void BM_ToChars18Digits(benchmark::State& state)
     char buf[32];
     for (auto _ : state)
         for (const double v : Mix()) {
-            const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 17);
+            const auto r =
+                std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 17);
             benchmark::DoNotOptimize(r.ptr);
             benchmark::ClobberMemory();
         }

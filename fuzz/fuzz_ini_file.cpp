@@ -178,8 +178,8 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // One folder for the whole run, under TMPDIR (scripts/fuzz.sh puts it in RAM).
-    static const TempFolder folder;
-    static const std::string path = folder / "settings.ini";
+    static const TempFolder kFolder;
+    static const std::string kPath = kFolder / "settings.ini";
     static const bool unsynced = (calc::SetDiskSync(false), true);
     (void)unsynced;
     std::array<std::int32_t, 4> numbers{};
@@ -192,13 +192,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const bool onDisk = std::hash<std::string_view>{}(input) % 16 == 0;
-    Store store(onDisk, path);
+    Store store(onDisk, kPath);
     store.Write(bytes);
     const std::optional<calc::ProfileText> decoded = calc::DecodeProfileBytes(bytes);
     if (!decoded) {
         bool refused = false;
         try {
-            calc::TIniFile ini(path, store.storage());
+            calc::TIniFile ini(kPath, store.storage());
             ini.WriteInteger("Form", "X", numbers[0]);
         } catch (const calc::IniWriteError&) {
             refused = true;
@@ -209,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view old = decoded->text;
     try {
-        calc::TIniFile ini(path, store.storage());
+        calc::TIniFile ini(kPath, store.storage());
         FUZZ_EXPECT(ini.text() == old,
                     "TIniFile read " + Escaped(ini.text()) + " from " + Escaped(bytes));
         for (std::size_t k = 0; k < kKeys.size(); ++k)
@@ -236,12 +236,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "file " + Escaped(bytes) + " saved as " + Escaped(nowBytes) + ", edits give " +
                     Escaped(edited));
     if (onDisk) {
-        const std::vector<std::string> entries = FolderListing(folder.path());
+        const std::vector<std::string> entries = FolderListing(kFolder.path());
         FUZZ_EXPECT(entries.size() == 1 && entries[0] == "settings.ini",
                     "files left beside the settings file");
     }
 
-    const calc::TIniFile fresh(path, store.storage());
+    const calc::TIniFile fresh(kPath, store.storage());
     for (std::size_t k = 0; k < kKeys.size(); ++k) {
         const auto context = [&] {
             return "file " + Escaped(old) + " saved as " + Escaped(now) + ": key " +

@@ -19,14 +19,14 @@ CalculatorApp::CalculatorApp(const std::string& folder) : folder_(folder)
 
 CalculatorApp::~CalculatorApp() = default;
 
-void CalculatorApp::Launch()
+void CalculatorApp::StartWithoutWaiting()
 {
     process_ = std::make_unique<Process>(std::vector<std::string>{folder_ + "/calculator"});
 }
 
-void CalculatorApp::Start()
+void CalculatorApp::StartAndWaitForWindow()
 {
-    Launch();
+    StartWithoutWaiting();
     const std::string pid = std::to_string(process_->pid());
     ASSERT_TRUE(WaitFor(
         [&] {

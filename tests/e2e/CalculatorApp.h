@@ -23,9 +23,9 @@ public:
     ~CalculatorApp();
 
     // Starts the program and waits for its window on the X display, then activates it.
-    void Start();
+    void StartAndWaitForWindow();
     // Starts the program and returns at once, for sessions without X.
-    void Launch();
+    void StartWithoutWaiting();
     const std::string& window() const { return window_; }
     void Type(const std::string& text);
     // Presses keys by X key name, separated by spaces ("Tab Tab space").
@@ -50,7 +50,7 @@ public:
     // Presses buttons by accessible name through the accessibility interface; false if one
     // is missing.
     bool Press(const std::vector<std::string>& buttonNames);
-    std::string settingsFile() const { return folder_ + "/calculator.ini"; }
+    std::string placementFile() const { return folder_ + "/calculator.ini"; }
     pid_t pid() const { return process_ ? process_->pid() : -1; }
     bool Running() { return process_ && process_->Running(); }
 

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(Desktop, TypedSumIsShownAndReadByAScreenReader)
 {
-    app->Start();
+    app->StartAndWaitForWindow();
     app->Type("1+2");
     app->Key("Return");
     EXPECT_TRUE(WaitFor([&] { return HasNode("text\t表示\t3"); }, std::chrono::seconds(10)));
@@ -57,7 +57,7 @@ TEST_F(Desktop, TypedSumIsShownAndReadByAScreenReader)
 
 TEST_F(Desktop, ReopensWhereTheUserLeftIt)
 {
-    app->Start();
+    app->StartAndWaitForWindow();
     EXPECT_EQ(app->OuterGeometry(), (Geometry{0, 0, 320, 240})) << "the first start";
 
     Xdotool({"windowmove", "--sync", app->window(), "200", "150"});
@@ -74,9 +74,9 @@ TEST_F(Desktop, ReopensWhereTheUserLeftIt)
     const std::string expected =
         "[Form]\nX=" + std::to_string(moved.x) + "\nY=" + std::to_string(moved.y) +
         "\nW=" + std::to_string(moved.width) + "\nH=" + std::to_string(moved.height) + "\n";
-    EXPECT_EQ(ReadBytes(app->settingsFile()), expected);
+    EXPECT_EQ(ReadBytes(app->placementFile()), expected);
 
-    app->Start();
+    app->StartAndWaitForWindow();
     EXPECT_TRUE(WaitFor([&] { return app->OuterGeometry() == moved; }, std::chrono::seconds(5)))
         << "reopened at " << app->OuterGeometry().x << "," << app->OuterGeometry().y << " "
         << app->OuterGeometry().width << "x" << app->OuterGeometry().height;
@@ -85,17 +85,17 @@ TEST_F(Desktop, ReopensWhereTheUserLeftIt)
 
 TEST_F(Desktop, WindowSavedOnAMissingMonitorOpensAtTheDefaultPlace)
 {
-    WriteBytes(app->settingsFile(), "; kept\n[Form]\nX=5000\nY=4000\nW=300\nH=200\n");
-    app->Start();
+    WriteBytes(app->placementFile(), "; kept\n[Form]\nX=5000\nY=4000\nW=300\nH=200\n");
+    app->StartAndWaitForWindow();
     EXPECT_TRUE(WaitFor(
         [&] {
             return app->OuterGeometry() == Geometry{0, 0, 300, 200};
         },
         std::chrono::seconds(5)));
-    EXPECT_EQ(ReadBytes(app->settingsFile()), "; kept\n[Form]\nX=5000\nY=4000\nW=300\nH=200\n")
+    EXPECT_EQ(ReadBytes(app->placementFile()), "; kept\n[Form]\nX=5000\nY=4000\nW=300\nH=200\n")
         << "nothing is rewritten at load";
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
-    EXPECT_EQ(ReadBytes(app->settingsFile()), "; kept\n[Form]\nX=0\nY=0\nW=300\nH=200\n");
+    EXPECT_EQ(ReadBytes(app->placementFile()), "; kept\n[Form]\nX=0\nY=0\nW=300\nH=200\n");
 }
 
 // Files written by hand or by other programs' settings services: each opens where it says
@@ -104,14 +104,14 @@ TEST_F(Desktop, HandWrittenPlacementFilesOpenWhereTheySayAndSurviveTheSave)
 {
     for (const HandWrittenFile& file : HandWrittenFiles()) {
         SCOPED_TRACE(file.name);
-        WriteBytes(app->settingsFile(), BytesBefore(file));
-        app->Start();
+        WriteBytes(app->placementFile(), BytesBefore(file));
+        app->StartAndWaitForWindow();
         const Geometry expected{file.values[0], file.values[1], file.values[2], file.values[3]};
         EXPECT_TRUE(
             WaitFor([&] { return app->OuterGeometry() == expected; }, std::chrono::seconds(5)))
             << "opened at " << app->OuterGeometry().x << "," << app->OuterGeometry().y;
         EXPECT_EQ(app->CloseThroughWindowManager(), 0);
-        EXPECT_EQ(ReadBytes(app->settingsFile()), BytesAfter(file, file.values));
+        EXPECT_EQ(ReadBytes(app->placementFile()), BytesAfter(file, file.values));
     }
 }
 
@@ -120,8 +120,8 @@ TEST_F(Desktop, HandWrittenPlacementFilesOpenWhereTheySayAndSurviveTheSave)
 // with the smallest height it can take.
 TEST_F(Desktop, ExtremeValuesOpenAtTheDefaultPlaceWithASizeTheWindowCanTake)
 {
-    WriteBytes(app->settingsFile(), "[Form]\nX=2147483647\nY=0\nW=400\nH=-2147483648\n");
-    app->Start();
+    WriteBytes(app->placementFile(), "[Form]\nX=2147483647\nY=0\nW=400\nH=-2147483648\n");
+    app->StartAndWaitForWindow();
     Geometry opened;
     EXPECT_TRUE(WaitFor(
         [&] {
@@ -133,14 +133,14 @@ TEST_F(Desktop, ExtremeValuesOpenAtTheDefaultPlaceWithASizeTheWindowCanTake)
     EXPECT_GT(opened.height, 0);
     EXPECT_LT(opened.height, 240);
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
-    EXPECT_EQ(ReadBytes(app->settingsFile()),
+    EXPECT_EQ(ReadBytes(app->placementFile()),
               "[Form]\nX=0\nY=0\nW=400\nH=" + std::to_string(opened.height) + "\n");
 }
 
 TEST_F(Desktop, DoubleScaleFillsTheSameOuterBoundsInDevicePixels)
 {
     setenv("QT_SCALE_FACTOR", "2", 1);
-    app->Start();
+    app->StartAndWaitForWindow();
     unsetenv("QT_SCALE_FACTOR");
     const Geometry outer = app->OuterGeometry();
     // 320 x 240 logical; the window manager's frame of 1, 1, 20 and 5 device pixels is
@@ -194,7 +194,7 @@ TEST_F(Desktop, EveryEndingSavesTheBoundsAndKeepsTheRestOfTheFile)
              Case{"the session manager's shutdown", Ending::SessionManager, {}},
          }) {
         SCOPED_TRACE(c.row);
-        WriteBytes(app->settingsFile(), before);
+        WriteBytes(app->placementFile(), before);
         TempFolder sessionFolder;
         std::unique_ptr<SessionManager> session;
         if (c.ending == Ending::SessionManager) {
@@ -203,7 +203,7 @@ TEST_F(Desktop, EveryEndingSavesTheBoundsAndKeepsTheRestOfTheFile)
             setenv("SESSION_MANAGER", session->address().c_str(), 1);
             setenv("ICEAUTHORITY", session->authorityFile().c_str(), 1);
         }
-        app->Start();
+        app->StartAndWaitForWindow();
         unsetenv("SESSION_MANAGER");
         unsetenv("ICEAUTHORITY");
         const Geometry moved = MoveAndResize(*app);
@@ -217,7 +217,7 @@ TEST_F(Desktop, EveryEndingSavesTheBoundsAndKeepsTheRestOfTheFile)
             break;
         }
         EXPECT_EQ(exitCode, 0);
-        EXPECT_EQ(ReadBytes(app->settingsFile()),
+        EXPECT_EQ(ReadBytes(app->placementFile()),
                   "; kept\n[Form]\n" + PlacementText(moved) + "[Other]\nk=v\n");
         EXPECT_EQ(FolderListing(folder.path()),
                   (std::vector<std::string>{"calculator", "calculator.ini"}));
@@ -229,22 +229,22 @@ TEST_F(Desktop, EveryEndingSavesTheBoundsAndKeepsTheRestOfTheFile)
 TEST_F(Desktop, MaximizedOrMinimizedWindowSavesItsNormalBounds)
 {
     const std::string file = "[Form]\nX=300\nY=200\nW=400\nH=300\n";
-    WriteBytes(app->settingsFile(), file);
+    WriteBytes(app->placementFile(), file);
     for (int cycle = 1; cycle <= 4; ++cycle) {
         SCOPED_TRACE("maximized, cycle " + std::to_string(cycle));
-        app->Start();
+        app->StartAndWaitForWindow();
         app->ToggleMaximized();
         EXPECT_TRUE(
             WaitFor([&] { return app->OuterGeometry().width == 1280; }, std::chrono::seconds(5)))
             << "not maximized";
         EXPECT_EQ(app->CloseThroughWindowManager(), 0);
-        EXPECT_EQ(ReadBytes(app->settingsFile()), file);
+        EXPECT_EQ(ReadBytes(app->placementFile()), file);
     }
     SCOPED_TRACE("minimized");
-    app->Start();
+    app->StartAndWaitForWindow();
     app->Minimize();
     EXPECT_EQ(app->CloseThroughTerminationRequest(), 0);
-    EXPECT_EQ(ReadBytes(app->settingsFile()), file);
+    EXPECT_EQ(ReadBytes(app->placementFile()), file);
 }
 
 // At a fractional scale the bounds come back through rounding: a run in which nobody moves
@@ -255,18 +255,18 @@ TEST_F(Desktop, FractionalScaleCloseWithoutAMoveLeavesTheFile)
     for (const char* file : {"[Form]\nX=300\nY=200\nW=400\nH=300\n",
                              "[Form]\r\nX=301\r\nY=51\r\nW=401\r\nH=277\r\n"}) {
         SCOPED_TRACE(file);
-        WriteBytes(app->settingsFile(), file);
-        app->Start();
+        WriteBytes(app->placementFile(), file);
+        app->StartAndWaitForWindow();
         EXPECT_EQ(app->CloseThroughWindowManager(), 0);
-        EXPECT_EQ(ReadBytes(app->settingsFile()), file);
+        EXPECT_EQ(ReadBytes(app->placementFile()), file);
     }
-    app->Start();
+    app->StartAndWaitForWindow();
     const Geometry moved = MoveAndResize(*app);
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
     unsetenv("QT_SCALE_FACTOR");
     // The file is in logical pixels, the window manager's frame in device pixels.
     int x = -1, y = -1;
-    const std::string saved = ReadBytes(app->settingsFile());
+    const std::string saved = ReadBytes(app->placementFile());
     ASSERT_EQ(std::sscanf(saved.c_str(), "[Form]\r\nX=%d\r\nY=%d", &x, &y), 2) << saved;
     EXPECT_NEAR(x, moved.x / 1.5, 1) << saved;
     EXPECT_NEAR(y, moved.y / 1.5, 1) << saved;
@@ -292,7 +292,7 @@ long CpuTicks(pid_t pid)
 
 TEST_F(Desktop, IdleWindowUsesNoCpu)
 {
-    app->Start();
+    app->StartAndWaitForWindow();
     app->Type("7");
     std::this_thread::sleep_for(std::chrono::seconds(1)); // let the first frames settle
     const long before = CpuTicks(app->pid());

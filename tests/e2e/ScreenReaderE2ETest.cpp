@@ -21,11 +21,11 @@ class ScreenReader : public testing::Test
 {
 protected:
     // The listener starts first: the program learns at its start who listens.
-    void Start()
+    void StartAndWaitForWindow()
     {
         log = std::make_unique<NotificationLog>(folder.path().string());
         app = std::make_unique<CalculatorApp>(folder.path().string());
-        app->Start();
+        app->StartAndWaitForWindow();
     }
     void TearDown() override
     {
@@ -78,7 +78,7 @@ TEST_F(ScreenReader, EachResultIsHeardOnceWhateverHoldsTheFocus)
         // The reader speaks the focused display's new text itself.
         {"Enter on the display", "", "Return", true, "3.5", {}},
     };
-    Start();
+    StartAndWaitForWindow();
     std::size_t heardBefore = 0;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -115,7 +115,7 @@ TEST_P(LocaleRuns, TypedKeysGiveTheHeardResult)
 {
     const LocaleCase& c = GetParam();
     setenv("LC_ALL", c.locale, 1);
-    Start();
+    StartAndWaitForWindow();
     setenv("LC_ALL", "C.UTF-8", 1);
     app->Type(c.typed);
     app->Key("Return");

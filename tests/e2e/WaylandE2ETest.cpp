@@ -47,8 +47,8 @@ TEST_F(WaylandDesktop, OpensNativelyCalculatesAndKeepsTheSavedSize)
 {
     // The compositor places the window, so only the size is the file's to give and to
     // take: the position stays as the file had it.
-    WriteBytes(app.settingsFile(), "[Form]\nX=50\nY=60\nW=400\nH=300\n");
-    app.Launch();
+    WriteBytes(app.placementFile(), "[Form]\nX=50\nY=60\nW=400\nH=300\n");
+    app.StartWithoutWaiting();
     ASSERT_TRUE(WindowShown()) << "no window on Wayland";
 
     ASSERT_TRUE(app.Press({"1", "2", "足す", "3", "イコール"}));
@@ -56,7 +56,7 @@ TEST_F(WaylandDesktop, OpensNativelyCalculatesAndKeepsTheSavedSize)
     EXPECT_TRUE(HasNode("label\t12 + 3 = 15\t12 + 3 = 15") || HasNode("label\t12 + 3 = 15\t"));
 
     EXPECT_EQ(app.CloseThroughTerminationRequest(), 0);
-    const std::string saved = ReadBytes(app.settingsFile());
+    const std::string saved = ReadBytes(app.placementFile());
     EXPECT_EQ(saved, "[Form]\nX=50\nY=60\nW=400\nH=300\n");
 }
 
@@ -64,11 +64,11 @@ TEST_F(WaylandDesktop, StaleXDisplayFallsBackToWayland)
 {
     // No X server listens on this display number.
     setenv("DISPLAY", ":32123", 1);
-    app.Launch();
+    app.StartWithoutWaiting();
     unsetenv("DISPLAY");
     ASSERT_TRUE(WindowShown()) << "no window on the Wayland fallback";
     EXPECT_EQ(app.CloseThroughTerminationRequest(), 0);
-    const std::string saved = ReadBytes(app.settingsFile());
+    const std::string saved = ReadBytes(app.placementFile());
     EXPECT_TRUE(std::regex_match(saved, std::regex("\\[Form\\]\nW=\\d+\nH=\\d+\n"))) << saved;
 }
 
@@ -91,7 +91,7 @@ TEST_F(WaylandDesktop, FrozenXDisplayFallsBackToWaylandWithoutWaiting)
 
     setenv("DISPLAY", display.c_str(), 1);
     const auto start = std::chrono::steady_clock::now();
-    app.Launch();
+    app.StartWithoutWaiting();
     unsetenv("DISPLAY");
     const bool shown = WindowShown();
     const auto took = std::chrono::steady_clock::now() - start;

@@ -49,14 +49,14 @@ void AgeBy(const std::string& path, long seconds)
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
-class AtomicFileTest : public testing::Test
+class AtomicReplace : public testing::Test
 {
 protected:
     TempFolder folder;
     const std::string target = folder / "calc.ini";
 };
 
-TEST_F(AtomicFileTest, CreatesAndReplacesLeavingNoTemporaryFile)
+TEST_F(AtomicReplace, CreatesAndReplacesLeavingNoTemporaryFile)
 {
     // Without the syncs (a RAM folder's setting) a replacement is otherwise the same.
     for (const bool synced : {true, false}) {
@@ -76,7 +76,7 @@ TEST_F(AtomicFileTest, CreatesAndReplacesLeavingNoTemporaryFile)
 
 // A file with a second name is one file the user wants under both: a save rewrites it in
 // place, so both names show the new bytes, and nothing is left beside it.
-TEST_F(AtomicFileTest, HardLinkedFileIsRewrittenInPlaceForEveryName)
+TEST_F(AtomicReplace, HardLinkedFileIsRewrittenInPlaceForEveryName)
 {
     const std::string other = folder / "other-name.ini";
     WriteBytes(target, std::string(5000, 'o'));
@@ -96,7 +96,7 @@ TEST_F(AtomicFileTest, HardLinkedFileIsRewrittenInPlaceForEveryName)
 
 // A crash in the middle of an in-place rewrite leaves the file cut short beside the
 // complete copy; the next read puts the copy in place for both names and removes it.
-TEST_F(AtomicFileTest, InterruptedRewriteIsFinishedByTheNextRead)
+TEST_F(AtomicReplace, InterruptedRewriteIsFinishedByTheNextRead)
 {
     const std::string other = folder / "other-name.ini";
     WriteBytes(target, "[Form]\nX=1\n");
@@ -110,7 +110,7 @@ TEST_F(AtomicFileTest, InterruptedRewriteIsFinishedByTheNextRead)
     EXPECT_EQ(FolderListing(folder.path()), (Names{"calc.ini", "other-name.ini"}));
 }
 
-TEST_F(AtomicFileTest, KeepsPermissionBitsAndOwner)
+TEST_F(AtomicReplace, KeepsPermissionBitsAndOwner)
 {
     for (const mode_t mode : {0640, 0604, 0620, 02664}) {
         WriteBytes(target, "old");
@@ -130,7 +130,7 @@ TEST_F(AtomicFileTest, KeepsPermissionBitsAndOwner)
     }
 }
 
-TEST_F(AtomicFileTest, FollowsSymlinkChainsAndKeepsTheLinks)
+TEST_F(AtomicReplace, FollowsSymlinkChainsAndKeepsTheLinks)
 {
     fs::create_directory(folder.path() / "real");
     WriteBytes(folder / "real/calc.ini", "old");
@@ -155,7 +155,7 @@ TEST_F(AtomicFileTest, FollowsSymlinkChainsAndKeepsTheLinks)
     EXPECT_TRUE(fs::is_symlink(folder / "loop-a"));
 }
 
-TEST_F(AtomicFileTest, ReadOnlyFileIsLeftAlone)
+TEST_F(AtomicReplace, ReadOnlyFileIsLeftAlone)
 {
     // Root passes access(W_OK) on any file, so the missing write bits must be enough.
     WriteBytes(target, "keep me");
@@ -166,7 +166,7 @@ TEST_F(AtomicFileTest, ReadOnlyFileIsLeftAlone)
     EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
 }
 
-TEST_F(AtomicFileTest, UnusablePathsThrowAndLeaveNothing)
+TEST_F(AtomicReplace, UnusablePathsThrowAndLeaveNothing)
 {
     fs::create_directory(folder.path() / "dir");
     WriteBytes(folder / "plain", "file");
@@ -181,7 +181,7 @@ TEST_F(AtomicFileTest, UnusablePathsThrowAndLeaveNothing)
     EXPECT_EQ(ReadBytes(folder / "plain"), "file");
 }
 
-TEST_F(AtomicFileTest, FolderWithoutWriteAccessThrows)
+TEST_F(AtomicReplace, FolderWithoutWriteAccessThrows)
 {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     WriteBytes(target, "old");
@@ -192,7 +192,7 @@ TEST_F(AtomicFileTest, FolderWithoutWriteAccessThrows)
 }
 
 // Ten minutes: 601 s old goes, 540 s old stays; only regular files of the exact shape go.
-TEST_F(AtomicFileTest, SaveRemovesOnlyItsOwnTemporariesOlderThanTenMinutes)
+TEST_F(AtomicReplace, SaveRemovesOnlyItsOwnTemporariesOlderThanTenMinutes)
 {
     struct Entry {
         std::string name;
@@ -227,7 +227,7 @@ TEST_F(AtomicFileTest, SaveRemovesOnlyItsOwnTemporariesOlderThanTenMinutes)
     EXPECT_EQ(ReadBytes(folder / "elsewhere"), "linked");
 }
 
-TEST_F(AtomicFileTest, FailedSaveRemovesNothing)
+TEST_F(AtomicReplace, FailedSaveRemovesNothing)
 {
     WriteBytes(target, "keep");
     ASSERT_EQ(chmod(target.c_str(), 0444), 0);
@@ -241,7 +241,7 @@ TEST_F(AtomicFileTest, FailedSaveRemovesNothing)
 struct Interrupted {
 };
 
-TEST_F(AtomicFileTest, InterruptionAtEveryStepKeepsTheOldFileWhole)
+TEST_F(AtomicReplace, InterruptionAtEveryStepKeepsTheOldFileWhole)
 {
     std::vector<ReplaceStep> seen;
     WriteBytes(target, "old");
@@ -294,7 +294,7 @@ void KillWhileRepeating(const std::function<void()>& step, useconds_t maxDelay)
 }
 
 // A writer killed at random moments: the target must hold exactly one version.
-TEST_F(AtomicFileTest, KilledWriterLeavesOldOrNewContent)
+TEST_F(AtomicReplace, KilledWriterLeavesOldOrNewContent)
 {
     const std::string first(4 << 20, 'a');
     const std::string second(4 << 20, 'b');
@@ -316,7 +316,7 @@ TEST_F(AtomicFileTest, KilledWriterLeavesOldOrNewContent)
 // A program saving its placement, killed at random moments: the four values are always
 // those of one save, and the rest of the file is whole. The padding makes each save slow
 // enough for kills to land inside it.
-TEST_F(AtomicFileTest, KilledSaveLeavesTheFourValuesOfOneSave)
+TEST_F(AtomicReplace, KilledSaveLeavesTheFourValuesOfOneSave)
 {
     const std::string padding = "; " + std::string(1 << 20, 'p') + "\n";
     const std::string other = folder / "other-name.ini";

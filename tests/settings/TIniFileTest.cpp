@@ -32,7 +32,7 @@ ino_t InodeOf(const std::string& path)
     return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
-class TIniFileTest : public testing::Test
+class SettingsFile : public testing::Test
 {
 protected:
     TempFolder folder;
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(TIniFileTest, MissingFileIsCreatedOnUpdateAndReadsBack)
+TEST_F(SettingsFile, MissingFileIsCreatedOnUpdateAndReadsBack)
 {
     TIniFile ini(path);
     EXPECT_EQ(ini.ReadInteger("Form", "X", -1), -1);
@@ -66,7 +66,7 @@ TEST_F(TIniFileTest, MissingFileIsCreatedOnUpdateAndReadsBack)
 }
 
 // Four writes are one replacement: the file keeps its old inode until the object saves, once.
-TEST_F(TIniFileTest, ReleaseSavesAllWritesInOneReplacement)
+TEST_F(SettingsFile, ReleaseSavesAllWritesInOneReplacement)
 {
     WriteBytes(path, "[Form]\nX=1\nY=2\nW=3\nH=4\n");
     const ino_t before = InodeOf(path);
@@ -89,7 +89,7 @@ TEST_F(TIniFileTest, ReleaseSavesAllWritesInOneReplacement)
     EXPECT_EQ(FolderListing(folder.path()), std::vector<std::string>{"calc.ini"});
 }
 
-TEST_F(TIniFileTest, ReadsValuesWithoutSurroundingSpacesOrQuotes)
+TEST_F(SettingsFile, ReadsValuesWithoutSurroundingSpacesOrQuotes)
 {
     WriteBytes(path, "[Form]\r\nX = 12  \r\nY=\t$1F\r\nW=12abc\r\nH=\r\nName =  a b \r\n"
                      "Q=\" a b \"\r\nR='0x10'\r\nS=\"12'\r\nT=\"\"\r\n");
@@ -111,7 +111,7 @@ TEST_F(TIniFileTest, ReadsValuesWithoutSurroundingSpacesOrQuotes)
 
 // The hand-written files, and files for the integer rule and the encoding guess, bytes in:
 // the values they hold and the bytes a save leaves.
-TEST_F(TIniFileTest, HandWrittenFormsReadTheirValuesAndKeepEveryOtherByte)
+TEST_F(SettingsFile, HandWrittenFormsReadTheirValuesAndKeepEveryOtherByte)
 {
     const HandWrittenFile own[] = {
         {"32-bit boundaries",
@@ -147,7 +147,7 @@ TEST_F(TIniFileTest, HandWrittenFormsReadTheirValuesAndKeepEveryOtherByte)
     }
 }
 
-TEST_F(TIniFileTest, SavingRewritesOnlyThePlacementOnDisk)
+TEST_F(SettingsFile, SavingRewritesOnlyThePlacementOnDisk)
 {
     WriteBytes(path, "\xEF\xBB\xBF; settings\r\n"
                      "[General]\r\n"
@@ -177,7 +177,7 @@ TEST_F(TIniFileTest, SavingRewritesOnlyThePlacementOnDisk)
     EXPECT_EQ(ini.text(), ReadBytes(path));
 }
 
-TEST_F(TIniFileTest, ReadOnlyFileStaysAsItWasOnDisk)
+TEST_F(SettingsFile, ReadOnlyFileStaysAsItWasOnDisk)
 {
     const std::string original = "[Form]\nX=1\n";
     WriteBytes(path, original);
@@ -192,7 +192,7 @@ TEST_F(TIniFileTest, ReadOnlyFileStaysAsItWasOnDisk)
     EXPECT_EQ(FolderListing(folder.path()), std::vector<std::string>{"calc.ini"});
 }
 
-TEST_F(TIniFileTest, UnreadablePathsOpenEmptyAndAreNeverWritten)
+TEST_F(SettingsFile, UnreadablePathsOpenEmptyAndAreNeverWritten)
 {
     fs::create_directory(folder.path() / "dir");
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
@@ -216,7 +216,7 @@ TEST_F(TIniFileTest, UnreadablePathsOpenEmptyAndAreNeverWritten)
 }
 
 // Half a code unit cannot be written back as it was, so such a file is never written.
-TEST_F(TIniFileTest, Utf16FileWithAnOddByteCountIsNeverWritten)
+TEST_F(SettingsFile, Utf16FileWithAnOddByteCountIsNeverWritten)
 {
     const std::string original = Utf16Bytes(u"[Form]\nX=1\n", false) + "\x0A";
     WriteBytes(path, original);
@@ -228,7 +228,7 @@ TEST_F(TIniFileTest, Utf16FileWithAnOddByteCountIsNeverWritten)
     EXPECT_EQ(ReadBytes(path), original);
 }
 
-TEST_F(TIniFileTest, Utf16FileTakesOnlyUtf8Values)
+TEST_F(SettingsFile, Utf16FileTakesOnlyUtf8Values)
 {
     WriteBytes(path, Utf16Bytes(u"[Form]\n", true));
     TIniFile ini(path);
@@ -238,7 +238,7 @@ TEST_F(TIniFileTest, Utf16FileTakesOnlyUtf8Values)
     EXPECT_EQ(ReadBytes(path), Utf16Bytes(u"[Form]\nName=電卓\n", true));
 }
 
-TEST_F(TIniFileTest, FileThatCannotBeReadIsNeverOverwritten)
+TEST_F(SettingsFile, FileThatCannotBeReadIsNeverOverwritten)
 {
     if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
     const std::string original = "[Form]\nX=1\n";

@@ -11,7 +11,8 @@ class TempFolder
 public:
     TempFolder()
     {
-        std::string name = (std::filesystem::temp_directory_path() / "calculator-tests-XXXXXX").string();
+        std::string name =
+            (std::filesystem::temp_directory_path() / "calculator-tests-XXXXXX").string();
         if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = name;
     }
