@@ -20,11 +20,12 @@ if [[ ${1:-} == --fix ]]; then
     clang-format -i "${files[@]}"
     exit 0
 fi
-unformatted=()
-for f in "${files[@]}"; do
-    clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || unformatted+=("$f")
-done
-if [[ ${#unformatted[@]} -gt 0 ]]; then
+# One clang-format for every file; only when it finds something, one per file to name them.
+if ! clang-format --dry-run --Werror "${files[@]}" >/dev/null 2>&1; then
+    unformatted=()
+    for f in "${files[@]}"; do
+        clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || unformatted+=("$f")
+    done
     echo "check_format: not formatted (bash scripts/check_format.sh --fix formats them):" >&2
     printf '  %s\n' "${unformatted[@]}" >&2
     exit 1
