@@ -4,8 +4,9 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
-#include <sys/signalfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace calc
@@ -13,37 +14,43 @@ namespace calc
 namespace
 {
 
-sigset_t EndingSignals()
+// The handler only writes a byte to this pair; the event loop reads the other end and does
+// the work, between events, so no signal ever breaks into a save. Handlers, unlike a
+// blocked mask, do not pass on to the programs the toolkit starts (a session bus, say):
+// those stay endable by the same signals.
+int g_wakeFds[2] = {-1, -1};
+
+void WakeEventLoop(int)
 {
-    sigset_t ending;
-    sigemptyset(&ending);
-    sigaddset(&ending, SIGTERM);
-    sigaddset(&ending, SIGHUP);
-    sigaddset(&ending, SIGINT);
-    return ending;
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(g_wakeFds[0], &byte, 1);
+    errno = saved;
 }
 
 } // namespace
 
 void HoldEndingSignals()
 {
-    const sigset_t ending = EndingSignals();
-    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_wakeFds) != 0) return;
+    struct sigaction request {
+    };
+    request.sa_handler = WakeEventLoop;
+    sigemptyset(&request.sa_mask);
+    // Interrupted system calls resume, so a save under way carries on as if nothing came.
+    request.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &request, nullptr);
 }
 
 void OnTerminationRequest(std::function<void()> action)
 {
-    // The signals stay blocked and are read as data: no handler ever runs in the middle of
-    // other code, so nothing the program does needs to be safe against them.
-    const sigset_t ending = EndingSignals();
-    const int fd = signalfd(-1, &ending, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (fd < 0) return;
-    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                     [fd, action = std::move(action)] {
-                         signalfd_siginfo info;
-                         while (read(fd, &info, sizeof info) == sizeof info) action();
-                     });
+    if (g_wakeFds[1] < 0) return;
+    auto* notifier =
+        new QSocketNotifier(g_wakeFds[1], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [action = std::move(action)] {
+        char byte;
+        while (read(g_wakeFds[1], &byte, 1) == 1) action();
+    });
 }
 
 void OnSessionSaveRequest(std::function<void()> action)

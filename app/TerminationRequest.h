@@ -8,9 +8,8 @@
 namespace calc
 {
 
-// Blocks SIGTERM, SIGHUP and SIGINT in the calling thread and in every thread it starts
-// later, so that none of them can kill the program or interrupt a save half way: they wait
-// until the event loop reads them. Call first in main, before any thread exists.
+// Catches SIGTERM, SIGHUP and SIGINT, so that none of them can kill the program or
+// interrupt a save half way: each waits until the event loop reads it. Call first in main.
 void HoldEndingSignals();
 
 // From now on each held signal runs action on the event loop's thread, one at a time and

@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include "ProfileStorage.h"
 #include "TemporaryFiles.h"
 
 #include <atomic>
@@ -233,15 +234,8 @@ void FinishInterruptedRewrite(const std::string& path) noexcept
         struct stat info {
         };
         if (lstat(recovery.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-        const int fd = open(recovery.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (fd < 0) return;
         std::string bytes;
-        char buffer[65536];
-        ssize_t length;
-        while ((length = read(fd, buffer, sizeof buffer)) > 0)
-            bytes.append(buffer, static_cast<std::size_t>(length));
-        close(fd);
-        if (length < 0) return;
+        if (ReadWholeFile(recovery, bytes) != StoredBytes::Read) return;
         InspectTarget(target);
         WriteInPlace(target, bytes);
         unlink(recovery.c_str());

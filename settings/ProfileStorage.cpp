@@ -10,8 +10,6 @@
 
 namespace calc
 {
-namespace
-{
 
 // Non-blocking so that a FIFO or device in place of the file cannot hang the program.
 StoredBytes ReadWholeFile(const std::string& path, std::string& bytes)
@@ -41,6 +39,9 @@ StoredBytes ReadWholeFile(const std::string& path, std::string& bytes)
     if (result != StoredBytes::Read) bytes.clear();
     return result;
 }
+
+namespace
+{
 
 class Files final : public ProfileStorage
 {

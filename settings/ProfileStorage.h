@@ -20,6 +20,10 @@ public:
     virtual void Replace(const std::string& path, std::string_view bytes) const = 0;
 };
 
+// The whole content of a regular file, read without blocking (a FIFO or device in its place
+// reads as unreadable). bytes is left empty unless Read.
+StoredBytes ReadWholeFile(const std::string& path, std::string& bytes);
+
 // The files: a read first finishes a rewrite that a crash interrupted, then reads without
 // blocking (a FIFO in the file's place reads as unreadable); a replacement is
 // ReplaceFileAtomically.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sstream>
@@ -133,6 +134,12 @@ std::vector<std::string> CalculatorApp::AccessibleNodes()
     std::istringstream in(r.output);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+bool CalculatorApp::HasAccessibleNode(const std::string& line)
+{
+    const std::vector<std::string> nodes = AccessibleNodes();
+    return std::find(nodes.begin(), nodes.end(), line) != nodes.end();
 }
 
 } // namespace e2e

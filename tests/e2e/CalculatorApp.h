@@ -47,6 +47,8 @@ public:
     void Minimize();
     // Accessible nodes as "role\tname\ttext" lines, read as a screen reader reads them.
     std::vector<std::string> AccessibleNodes();
+    // Whether a screen reader finds this "role\tname\ttext" line among them now.
+    bool HasAccessibleNode(const std::string& line);
     // Presses buttons by accessible name through the accessibility interface; false if one
     // is missing.
     bool Press(const std::vector<std::string>& buttonNames);

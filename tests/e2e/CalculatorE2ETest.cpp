@@ -32,12 +32,6 @@ protected:
     void SetUp() override { app = std::make_unique<CalculatorApp>(folder.path().string()); }
     void TearDown() override { app.reset(); }
 
-    bool HasNode(const std::string& line)
-    {
-        const auto nodes = app->AccessibleNodes();
-        return std::find(nodes.begin(), nodes.end(), line) != nodes.end();
-    }
-
     TempFolder folder;
     std::unique_ptr<CalculatorApp> app;
 };
@@ -47,10 +41,12 @@ TEST_F(Desktop, TypedSumIsShownAndReadByAScreenReader)
     app->StartAndWaitForWindow();
     app->Type("1+2");
     app->Key("Return");
-    EXPECT_TRUE(WaitFor([&] { return HasNode("text\t表示\t3"); }, std::chrono::seconds(10)));
-    EXPECT_TRUE(HasNode("label\t1 + 2 = 3\t1 + 2 = 3") || HasNode("label\t1 + 2 = 3\t"));
-    EXPECT_TRUE(HasNode("push button\tイコール\t"));
-    EXPECT_TRUE(HasNode("frame\t電卓\t")) << "announced as a window by its caption";
+    EXPECT_TRUE(
+        WaitFor([&] { return app->HasAccessibleNode("text\t表示\t3"); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(app->HasAccessibleNode("label\t1 + 2 = 3\t1 + 2 = 3") ||
+                app->HasAccessibleNode("label\t1 + 2 = 3\t"));
+    EXPECT_TRUE(app->HasAccessibleNode("push button\tイコール\t"));
+    EXPECT_TRUE(app->HasAccessibleNode("frame\t電卓\t")) << "announced as a window by its caption";
     e2e::Run({SCREENSHOT_TOOL, std::string(ARTIFACT_DIR) + "/calculator-e2e.png", app->window()});
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
 }

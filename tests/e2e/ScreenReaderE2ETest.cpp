@@ -32,16 +32,11 @@ protected:
         if (app && app->Running()) app->CloseThroughWindowManager();
     }
 
-    bool HasNode(const std::string& line)
-    {
-        const auto nodes = app->AccessibleNodes();
-        return std::find(nodes.begin(), nodes.end(), line) != nodes.end();
-    }
     // Waits until the display shows text, then a moment more for any late notification.
     void ExpectDisplay(const std::string& text)
     {
-        EXPECT_TRUE(
-            WaitFor([&] { return HasNode("text\t表示\t" + text); }, std::chrono::seconds(10)))
+        EXPECT_TRUE(WaitFor([&] { return app->HasAccessibleNode("text\t表示\t" + text); },
+                            std::chrono::seconds(10)))
             << "the display never showed " << text;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
@@ -120,8 +115,11 @@ TEST_P(LocaleRuns, TypedKeysGiveTheHeardResult)
     app->Type(c.typed);
     app->Key("Return");
     const std::string history = std::string("label\t") + c.history + "\t";
-    EXPECT_TRUE(WaitFor([&] { return HasNode(history + c.history) || HasNode(history); },
-                        std::chrono::seconds(10)))
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return app->HasAccessibleNode(history + c.history) || app->HasAccessibleNode(history);
+        },
+        std::chrono::seconds(10)))
         << "the history line never read " << c.history;
     EXPECT_TRUE(WaitFor([&] { return !Heard().empty(); }, std::chrono::seconds(5)));
     EXPECT_EQ(Heard(), std::vector<std::string>{c.heard});

@@ -26,15 +26,10 @@ class WaylandDesktop : public testing::Test
 protected:
     WaylandDesktop() : app(folder.path().string()) {}
 
-    bool HasNode(const std::string& line)
-    {
-        const auto nodes = app.AccessibleNodes();
-        return std::find(nodes.begin(), nodes.end(), line) != nodes.end();
-    }
     // The window is on screen once a screen reader finds it; it draws no earlier.
     bool WindowShown()
     {
-        return WaitFor([&] { return HasNode("frame\t電卓\t") || !app.Running(); },
+        return WaitFor([&] { return app.HasAccessibleNode("frame\t電卓\t") || !app.Running(); },
                        std::chrono::seconds(20)) &&
                app.Running();
     }
@@ -52,8 +47,10 @@ TEST_F(WaylandDesktop, OpensNativelyCalculatesAndKeepsTheSavedSize)
     ASSERT_TRUE(WindowShown()) << "no window on Wayland";
 
     ASSERT_TRUE(app.Press({"1", "2", "足す", "3", "イコール"}));
-    EXPECT_TRUE(WaitFor([&] { return HasNode("text\t表示\t15"); }, std::chrono::seconds(10)));
-    EXPECT_TRUE(HasNode("label\t12 + 3 = 15\t12 + 3 = 15") || HasNode("label\t12 + 3 = 15\t"));
+    EXPECT_TRUE(
+        WaitFor([&] { return app.HasAccessibleNode("text\t表示\t15"); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(app.HasAccessibleNode("label\t12 + 3 = 15\t12 + 3 = 15") ||
+                app.HasAccessibleNode("label\t12 + 3 = 15\t"));
 
     EXPECT_EQ(app.CloseThroughTerminationRequest(), 0);
     const std::string saved = ReadBytes(app.placementFile());
