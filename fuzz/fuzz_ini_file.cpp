@@ -1,8 +1,8 @@
 // The settings file as the calculator saves its window placement, on arbitrary file bytes.
 // The first 16 bytes are the four values (native int32) for X, Y, W and H; the rest is the
 // file. After the four writes and the one update the values must read back from a fresh
-// TIniFile, and every line of the old text must still be there, in order, with only the four
-// values changed. A UTF-16 file is compared as the text it decodes to, and must come back in
+// TIniFile, and the file must have exactly the lines the rule below gives, each ending as
+// that rule says. A UTF-16 file is compared as the text it decodes to, and must come back in
 // its own encoding; one that cannot be decoded must be refused and left as it was.
 // One input in sixteen, picked by a hash of its bytes, goes through a real file, replaced
 // atomically in a RAM folder without syncs, and nothing may be left beside it; every other
@@ -12,7 +12,7 @@
 #include "FileBytes.h"
 #include "FolderListing.h"
 #include "FuzzCheck.h"
-#include "IniLines.h"
+#include "IniDocument.h"
 #include "IniValues.h"
 #include "ProfileEncoding.h"
 #include "ProfileStorage.h"
@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace
@@ -56,39 +57,68 @@ std::string_view Ending(std::string_view text, const calc::IniLine& line)
     return text.substr(line.end, line.next - line.end);
 }
 
-// Each old line in order, as the new file must show it: the value of the first X, Y, W and
-// H in the first [Form] section replaced, everything else byte for byte. Returns the number
-// of lines the writes have to add (missing keys, and the header when there is no section).
-std::size_t ExpectedOldLines(std::string_view old, const calc::IniDocument& document,
-                             const std::array<std::string, 4>& values,
-                             std::vector<std::string>& expected)
+// The lines the new file must have, in order: every old line, with the value of the first X,
+// Y, W and H of the first [Form] section replaced; the keys that were missing, as "key=value"
+// in that order, right after that section's last line that is neither blank nor a comment
+// (its header when there is none); or, when there is no such section, "[Form]" and the four
+// keys after the last line. Written from that rule alone, not from the code under test.
+struct Expectation {
+    std::vector<std::string_view> contents; // views of the old text or of owned
+    std::size_t addedAt = 0;                // where the added lines start
+    std::size_t added = 0;
+    std::array<std::string, 9> owned; // changed and added lines
+};
+
+void Expect(std::string_view old, const calc::IniDocument& before,
+            const std::array<std::string, 4>& values, Expectation& expected)
 {
-    const auto& lines = document.lines;
-    for (const calc::IniLine& line : lines) expected.emplace_back(Content(old, line));
-    std::size_t header = 0;
+    const auto& lines = before.lines;
     const auto name = [&](const calc::IniLine& line) {
         return old.substr(line.nameBegin, line.nameEnd - line.nameBegin);
     };
+    expected.contents.reserve(lines.size() + 1 + kKeys.size());
+    for (const calc::IniLine& line : lines) expected.contents.push_back(Content(old, line));
+    std::size_t owned = 0;
+    const auto add = [&](std::string line) {
+        expected.owned[owned] = std::move(line);
+        return std::string_view(expected.owned[owned++]);
+    };
+
+    std::size_t header = 0;
     while (header < lines.size() && !(lines[header].kind == calc::IniLineKind::Section &&
                                       SameNameIgnoringCase(name(lines[header]), "Form")))
         ++header;
-    if (header == lines.size()) return 1 + kKeys.size();
-    std::array<bool, 4> found{};
-    for (std::size_t i = header + 1;
-         i < lines.size() && lines[i].kind != calc::IniLineKind::Section; ++i) {
-        if (lines[i].kind != calc::IniLineKind::Key) continue;
-        for (std::size_t k = 0; k < kKeys.size(); ++k) {
-            if (found[k] || !SameNameIgnoringCase(name(lines[i]), kKeys[k])) continue;
-            found[k] = true;
+    std::vector<std::string_view> addedLines;
+    if (header == lines.size()) {
+        expected.addedAt = lines.size();
+        addedLines.push_back("[Form]");
+        for (std::size_t k = 0; k < kKeys.size(); ++k)
+            addedLines.push_back(add(std::string(kKeys[k]) + "=" + values[k]));
+    } else {
+        std::array<bool, 4> found{};
+        std::size_t anchor = header;
+        for (std::size_t i = header + 1;
+             i < lines.size() && lines[i].kind != calc::IniLineKind::Section; ++i) {
             const calc::IniLine& line = lines[i];
-            expected[i] = std::string(old.substr(line.begin, line.valueBegin - line.begin)) +
-                          values[k] +
-                          std::string(old.substr(line.valueEnd, line.end - line.valueEnd));
+            if (line.kind != calc::IniLineKind::Blank && line.kind != calc::IniLineKind::Comment)
+                anchor = i;
+            if (line.kind != calc::IniLineKind::Key) continue;
+            for (std::size_t k = 0; k < kKeys.size(); ++k) {
+                if (found[k] || !SameNameIgnoringCase(name(line), kKeys[k])) continue;
+                found[k] = true;
+                expected.contents[i] = add(
+                    std::string(old.substr(line.begin, line.valueBegin - line.begin)) + values[k] +
+                    std::string(old.substr(line.valueEnd, line.end - line.valueEnd)));
+            }
         }
+        expected.addedAt = anchor + 1;
+        for (std::size_t k = 0; k < kKeys.size(); ++k)
+            if (!found[k]) addedLines.push_back(add(std::string(kKeys[k]) + "=" + values[k]));
     }
-    std::size_t added = 0;
-    for (const bool f : found) added += f ? 0 : 1;
-    return added;
+    expected.added = addedLines.size();
+    expected.contents.insert(expected.contents.begin() +
+                                 static_cast<std::ptrdiff_t>(expected.addedAt),
+                             addedLines.begin(), addedLines.end());
 }
 
 void CheckLinesKept(std::string_view old, std::string_view now,
@@ -100,42 +130,45 @@ void CheckLinesKept(std::string_view old, std::string_view now,
     constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
     FUZZ_EXPECT(old.starts_with(kUtf8Mark) == now.starts_with(kUtf8Mark),
                 context() + ": byte-order mark changed");
-
-    std::vector<std::string> expected;
-    const std::size_t added = ExpectedOldLines(old, before, values, expected);
-    // An added line is "[Form]" or one of the keys with its value, nothing else.
-    const auto isAddedLine = [&](std::string_view content) {
-        if (content == "[Form]") return true;
-        for (std::size_t k = 0; k < kKeys.size(); ++k)
-            if (content == std::string(kKeys[k]) + "=" + values[k]) return true;
-        return false;
-    };
-    std::size_t j = 0;
-    std::size_t extra = 0;
-    for (std::size_t i = 0; i < before.lines.size(); ++i) {
-        const calc::IniLine& line = before.lines[i];
-        // A last line without a line ending may get one when lines are added after it.
-        const auto matches = [&](const calc::IniLine& candidate) {
-            return Content(now, candidate) == expected[i] &&
-                   (!line.hasLineEnding || Ending(now, candidate) == Ending(old, line));
-        };
-        for (; j < after.lines.size() && !matches(after.lines[j]); ++j, ++extra) {
-            FUZZ_EXPECT(isAddedLine(Content(now, after.lines[j])),
-                        context() + ": unexpected line " + Escaped(Content(now, after.lines[j])));
-        }
-        FUZZ_EXPECT(j < after.lines.size(), context() + ": old line " + std::to_string(i + 1) +
-                                                " " + Escaped(expected[i]) +
-                                                " lost, changed or moved");
-        ++j;
-    }
-    for (; j < after.lines.size(); ++j, ++extra) {
-        FUZZ_EXPECT(isAddedLine(Content(now, after.lines[j])),
-                    context() + ": unexpected line " + Escaped(Content(now, after.lines[j])));
-    }
-    FUZZ_EXPECT(extra == added, context() + ": " + std::to_string(extra) +
-                                    " lines added, expected " + std::to_string(added));
     FUZZ_EXPECT(before.contentEnd == old.size() || now.ends_with('\x1A'),
                 context() + ": the end-of-file mark is no longer last");
+
+    Expectation expected;
+    Expect(old, before, values, expected);
+    FUZZ_EXPECT(after.lines.size() == expected.contents.size(),
+                context() + ": " + std::to_string(after.lines.size()) + " lines, expected " +
+                    std::to_string(expected.contents.size()));
+    for (std::size_t j = 0; j < after.lines.size(); ++j) {
+        FUZZ_EXPECT(Content(now, after.lines[j]) == expected.contents[j],
+                    context() + ": line " + std::to_string(j + 1) + " is " +
+                        Escaped(Content(now, after.lines[j])) + ", expected " +
+                        Escaped(expected.contents[j]));
+    }
+
+    // An old line keeps its line ending. Any other line but the last takes the text's first
+    // line ending (a lone CR may become CRLF, so that it cannot join a LF after it); the last
+    // line ends as the old last line did.
+    const auto isAdded = [&](std::size_t j) {
+        return j >= expected.addedAt && j < expected.addedAt + expected.added;
+    };
+    for (std::size_t j = 0; j < after.lines.size(); ++j) {
+        const std::string_view ending = Ending(now, after.lines[j]);
+        const auto where = [&] {
+            return context() + ": line " + std::to_string(j + 1) + " ends in " + Escaped(ending);
+        };
+        if (j + 1 == after.lines.size()) {
+            const bool ended = before.lines.empty() || before.lines.back().hasLineEnding;
+            FUZZ_EXPECT(after.lines[j].hasLineEnding == ended, where());
+        }
+        const std::size_t i = j < expected.addedAt ? j : j - expected.added;
+        if (!isAdded(j) && before.lines[i].hasLineEnding) {
+            FUZZ_EXPECT(ending == Ending(old, before.lines[i]), where());
+        } else if (j + 1 < after.lines.size()) {
+            FUZZ_EXPECT(ending == before.lineEnding ||
+                            (before.lineEnding == "\r" && ending == "\r\n"),
+                        where());
+        }
+    }
 }
 
 // One file's bytes in memory.
@@ -165,12 +198,19 @@ public:
         else
             memory_.held = bytes;
     }
-    std::string bytes() const { return onDisk_ ? ReadBytes(path_) : memory_.held; }
+    // Valid until the next call.
+    const std::string& bytes()
+    {
+        if (!onDisk_) return memory_.held;
+        read_ = ReadBytes(path_);
+        return read_;
+    }
 
 private:
     bool onDisk_;
     const std::string& path_;
     MemoryStorage memory_;
+    std::string read_;
 };
 
 } // namespace
@@ -221,20 +261,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzFailure("writing the placement does not throw",
                     "file " + Escaped(bytes) + ": " + e.what());
     }
-    const std::string nowBytes = store.bytes();
+    const std::string& nowBytes = store.bytes();
     const std::optional<calc::ProfileText> reread = calc::DecodeProfileBytes(nowBytes);
     FUZZ_EXPECT(reread && reread->encoding == decoded->encoding,
                 "file " + Escaped(bytes) + " saved as " + Escaped(nowBytes) +
                     " in another encoding");
     const std::string_view now = reread->text;
 
-    // The file is exactly what the pure edits make of the old text, and nothing is left over.
-    std::string edited(old);
-    for (std::size_t k = 0; k < kKeys.size(); ++k)
-        edited = calc::SetIniValue(edited, "Form", kKeys[k], values[k]);
-    FUZZ_EXPECT(nowBytes == calc::EncodeProfileBytes(decoded->encoding, edited),
-                "file " + Escaped(bytes) + " saved as " + Escaped(nowBytes) + ", edits give " +
-                    Escaped(edited));
     if (onDisk) {
         const std::vector<std::string> entries = FolderListing(kFolder.path());
         FUZZ_EXPECT(entries.size() == 1 && entries[0] == "settings.ini",

@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets in the sanitizer build (build-sanitize) and runs them side
 # by side, each for FUZZ_SECONDS (default 60) on a scratch copy of its seed corpus, so the
-# committed corpus never changes. Exits non-zero when any target finds a crash, a failed
+# committed corpus never changes. FUZZ_TARGETS picks some of them (space-separated names);
+# on two cores, three targets side by side get two thirds of a core each. Exits non-zero when any target finds a crash, a failed
 # check, a leak or a hang; the failing input goes to build-sanitize/fuzz-artifacts, the
 # full logs to build-sanitize/fuzz-logs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
-targets=(fuzz_text_to_value fuzz_value_to_text fuzz_ini_file)
+all=(fuzz_text_to_value fuzz_value_to_text fuzz_ini_file)
+read -r -a targets <<<"${FUZZ_TARGETS:-${all[*]}}"
+for target in "${targets[@]}"; do
+    case " ${all[*]} " in
+    *" $target "*) ;;
+    *)
+        echo "fuzz: no target $target (there are ${all[*]})" >&2
+        exit 2
+        ;;
+    esac
+done
 
 [ -f build-sanitize/build.ninja ] || bash scripts/sanitize.sh configure
 cmake --build build-sanitize --target "${targets[@]}" >/dev/null

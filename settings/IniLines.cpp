@@ -10,6 +10,7 @@ namespace
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kEndOfFileMark = '\x1A';
+constexpr std::size_t kUnknown = std::string_view::npos - 1;
 
 // The line ending that starts at a "\r" or "\n".
 std::string_view LineEndingAt(std::string_view text, std::size_t at)
@@ -77,83 +78,52 @@ void Classify(std::string_view text, IniLine& line)
     line.valueEnd = last;
 }
 
-std::size_t Occurrences(std::string_view text, char c)
-{
-    std::size_t count = 0;
-    if (text.empty()) return 0;
-    for (const char* at = text.data(); const void* found = std::memchr(at, c, text.end() - at);
-         at = static_cast<const char*>(found) + 1)
-        ++count;
-    return count;
-}
-
-// Finds the line breaks (CR or LF) from left to right. Each of the two characters is looked
-// for with memchr, and the next one found is kept until the scan passes it, so the text is
-// read once for each rather than once per line.
-class LineBreaks
-{
-public:
-    explicit LineBreaks(std::string_view text) : text_(text) {}
-
-    // The first break at or after from; npos when there is none.
-    std::size_t From(std::size_t from)
-    {
-        nextLf_ = Next(nextLf_, '\n', from);
-        nextCr_ = Next(nextCr_, '\r', from);
-        return std::min(nextLf_, nextCr_);
-    }
-
-private:
-    std::size_t Next(std::size_t known, char c, std::size_t from) const
-    {
-        if (known != kUnknown && (known == std::string_view::npos || known >= from)) return known;
-        if (from >= text_.size()) return std::string_view::npos;
-        const void* found = std::memchr(text_.data() + from, c, text_.size() - from);
-        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data())
-                     : std::string_view::npos;
-    }
-
-    static constexpr std::size_t kUnknown = std::string_view::npos - 1;
-    std::string_view text_;
-    std::size_t nextLf_ = kUnknown;
-    std::size_t nextCr_ = kUnknown;
-};
-
 } // namespace
 
-IniDocument ParseIni(std::string_view text)
+IniLineReader::IniLineReader(std::string_view text)
+    : text_(text), nextLf_(kUnknown), nextCr_(kUnknown)
 {
-    IniDocument document;
-    std::size_t position = 0;
-    if (text.starts_with(kByteOrderMark)) position = kByteOrderMark.size();
-    document.contentEnd =
-        text.ends_with(kEndOfFileMark) && text.size() > position ? text.size() - 1 : text.size();
-    const std::string_view content = text.substr(0, document.contentEnd);
-    LineBreaks breaks(content);
-    const std::size_t firstBreak = breaks.From(position);
-    if (firstBreak != std::string_view::npos) {
-        document.lineEnding = LineEndingAt(content, firstBreak);
-    }
+    if (text.starts_with(kByteOrderMark)) position_ = kByteOrderMark.size();
+    const bool marked = text.ends_with(kEndOfFileMark) && text.size() > position_;
+    content_ = text.substr(0, marked ? text.size() - 1 : text.size());
+    const std::size_t firstBreak = NextBreak(position_);
+    if (firstBreak != std::string_view::npos) lineEnding_ = LineEndingAt(content_, firstBreak);
+}
 
-    // One allocation for the lines: every line but the last ends in an LF or a lone CR.
-    document.lines.reserve(Occurrences(content, '\n') + Occurrences(content, '\r') + 1);
-    while (position < content.size()) {
-        IniLine line;
-        line.begin = position;
-        const std::size_t lineBreak = breaks.From(position);
-        if (lineBreak == std::string_view::npos) {
-            line.end = content.size();
-            line.next = content.size();
-            line.hasLineEnding = false;
-        } else {
-            line.end = lineBreak;
-            line.next = lineBreak + LineEndingAt(content, lineBreak).size();
-        }
-        Classify(text, line);
-        document.lines.push_back(line);
-        position = line.next;
+bool IniLineReader::Next(IniLine& line)
+{
+    if (position_ >= content_.size()) return false;
+    line = IniLine{};
+    line.begin = position_;
+    const std::size_t lineBreak = NextBreak(position_);
+    if (lineBreak == std::string_view::npos) {
+        line.end = content_.size();
+        line.next = content_.size();
+        line.hasLineEnding = false;
+    } else {
+        line.end = lineBreak;
+        line.next = lineBreak + LineEndingAt(content_, lineBreak).size();
     }
-    return document;
+    Classify(text_, line);
+    position_ = line.next;
+    return true;
+}
+
+// The first CR or LF at or after from; npos when there is none.
+std::size_t IniLineReader::NextBreak(std::size_t from)
+{
+    nextLf_ = Find(nextLf_, '\n', from);
+    nextCr_ = Find(nextCr_, '\r', from);
+    return std::min(nextLf_, nextCr_);
+}
+
+std::size_t IniLineReader::Find(std::size_t known, char c, std::size_t from) const
+{
+    if (known != kUnknown && (known == std::string_view::npos || known >= from)) return known;
+    if (from >= content_.size()) return std::string_view::npos;
+    const void* found = std::memchr(content_.data() + from, c, content_.size() - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - content_.data())
+                 : std::string_view::npos;
 }
 
 } // namespace calc

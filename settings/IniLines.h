@@ -1,9 +1,9 @@
 #pragma once
-// Splits profile-file text into classified lines with byte offsets; never edits or allocates
-// copies of the text, so the caller can rewrite one range and keep every other byte.
+// Splits profile-file text into classified lines with byte offsets, one line at a time; never
+// edits or copies the text, so the caller can rewrite one range and keep every other byte, and
+// can stop reading once it has found what it looks for.
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 namespace calc
 {
@@ -16,7 +16,7 @@ enum class IniLineKind {
     Other,   // anything else, kept as it is
 };
 
-// All offsets index the parsed text.
+// All offsets index the text being read.
 struct IniLine {
     IniLineKind kind = IniLineKind::Other;
     std::size_t begin = 0;     // first byte, after the byte-order mark on the first line
@@ -31,16 +31,34 @@ struct IniLine {
     std::size_t valueEnd = 0;
 };
 
-struct IniDocument {
-    // The ending new lines get: the text's first line ending, "\n" when it has none.
-    std::string_view lineEnding = "\n";
-    // Where the lines stop: before a final end-of-file mark (0x1A), else the text's size.
-    std::size_t contentEnd = 0;
-    std::vector<IniLine> lines;
-};
-
 // A line ends at "\n", "\r\n" or a lone "\r". A last byte 0x1A is the end-of-file mark, not
 // part of any line. Any bytes are accepted.
-IniDocument ParseIni(std::string_view text);
+class IniLineReader
+{
+public:
+    // The text must outlive the reader.
+    explicit IniLineReader(std::string_view text);
+
+    // The ending new lines get: the text's first line ending, "\n" when it has none.
+    std::string_view lineEnding() const { return lineEnding_; }
+    // Where the lines stop: before a final end-of-file mark, else the text's size.
+    std::size_t contentEnd() const { return content_.size(); }
+
+    // The next line, left to right; false once every line has been read.
+    bool Next(IniLine& line);
+
+private:
+    std::size_t NextBreak(std::size_t from);
+    std::size_t Find(std::size_t known, char c, std::size_t from) const;
+
+    std::string_view text_;
+    std::string_view content_;
+    std::size_t position_ = 0;
+    std::string_view lineEnding_ = "\n";
+    // The next CR and LF found so far, kept until the reading passes them, so that the text is
+    // searched once for each rather than once per line.
+    std::size_t nextLf_;
+    std::size_t nextCr_;
+};
 
 } // namespace calc

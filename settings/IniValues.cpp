@@ -28,32 +28,41 @@ std::string_view Name(std::string_view text, const IniLine& line)
     return text.substr(line.nameBegin, line.nameEnd - line.nameBegin);
 }
 
-// Where a key lives: the section header line and, when present, the key line.
+// Where a key lives. The reading stops at the key, or else at the end of its section; the
+// rest of the text is never read unless the section is missing.
 struct Location {
-    std::optional<std::size_t> header;
-    std::optional<std::size_t> keyLine;
-    std::size_t sectionEnd = 0; // one past the section's last line index
+    std::optional<IniLine> header;
+    std::optional<IniLine> keyLine;
+    // The section's last line that is neither blank nor a comment (the header when none);
+    // known only when the key is missing.
+    IniLine anchor;
+    // Whether the text's last line stops without a line ending; known only when the section
+    // is missing, because only then has every line been read.
+    bool endsOpen = false;
 };
 
-Location Locate(std::string_view text, const IniDocument& document, std::string_view section,
+Location Locate(std::string_view text, IniLineReader& reader, std::string_view section,
                 std::string_view key)
 {
     Location found;
-    const auto& lines = document.lines;
-    std::size_t i = 0;
-    while (i < lines.size() &&
-           !(lines[i].kind == IniLineKind::Section && SameName(Name(text, lines[i]), section))) {
-        ++i;
-    }
-    if (i == lines.size()) return found;
-    found.header = i;
-    for (++i; i < lines.size() && lines[i].kind != IniLineKind::Section; ++i) {
-        if (!found.keyLine && lines[i].kind == IniLineKind::Key &&
-            SameName(Name(text, lines[i]), key)) {
-            found.keyLine = i;
+    IniLine line;
+    while (reader.Next(line)) {
+        if (!found.header) {
+            found.endsOpen = !line.hasLineEnding;
+            if (line.kind == IniLineKind::Section && SameName(Name(text, line), section)) {
+                found.header = line;
+                found.anchor = line;
+            }
+            continue;
         }
+        if (line.kind == IniLineKind::Section) break;
+        if (line.kind == IniLineKind::Key && SameName(Name(text, line), key)) {
+            found.keyLine = line;
+            break;
+        }
+        if (line.kind != IniLineKind::Blank && line.kind != IniLineKind::Comment)
+            found.anchor = line;
     }
-    found.sectionEnd = i;
     return found;
 }
 
@@ -94,10 +103,10 @@ std::string KeyLine(std::string_view key, std::string_view value)
 std::optional<std::string_view> FindIniValue(std::string_view text, std::string_view section,
                                              std::string_view key)
 {
-    const IniDocument document = ParseIni(text);
-    const Location found = Locate(text, document, section, key);
+    IniLineReader reader(text);
+    const Location found = Locate(text, reader, section, key);
     if (!found.keyLine) return std::nullopt;
-    const IniLine& line = document.lines[*found.keyLine];
+    const IniLine& line = *found.keyLine;
     return text.substr(line.valueBegin, line.valueEnd - line.valueBegin);
 }
 
@@ -114,19 +123,18 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
                         std::string_view value)
 {
     CheckArguments(section, key, value);
-    const IniDocument document = ParseIni(text);
-    const Location found = Locate(text, document, section, key);
-    const std::string_view eol = document.lineEnding;
+    IniLineReader reader(text);
+    const Location found = Locate(text, reader, section, key);
+    const std::string_view eol = reader.lineEnding();
     std::string result(text);
 
     if (found.keyLine) {
-        const IniLine& line = document.lines[*found.keyLine];
+        const IniLine& line = *found.keyLine;
         result.replace(line.valueBegin, line.valueEnd - line.valueBegin, value);
         return result;
     }
 
     // A last line without a line ending stays so: the break goes before the new text.
-    const bool endsOpen = !document.lines.empty() && !document.lines.back().hasLineEnding;
     const auto insertLines = [&](std::size_t at, bool afterOpenLine, const std::string& lines) {
         if (afterOpenLine) {
             result.insert(at, std::string(eol) + lines);
@@ -138,17 +146,11 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     };
 
     if (found.header) {
-        std::size_t anchor = *found.header;
-        for (std::size_t i = *found.header + 1; i < found.sectionEnd; ++i) {
-            const IniLineKind kind = document.lines[i].kind;
-            if (kind != IniLineKind::Blank && kind != IniLineKind::Comment) anchor = i;
-        }
-        const IniLine& after = document.lines[anchor];
-        insertLines(after.next, !after.hasLineEnding, KeyLine(key, value));
+        insertLines(found.anchor.next, !found.anchor.hasLineEnding, KeyLine(key, value));
         return result;
     }
     // New lines go before an end-of-file mark, which stays the last byte.
-    insertLines(document.contentEnd, endsOpen,
+    insertLines(reader.contentEnd(), found.endsOpen,
                 "[" + std::string(section) + "]" + std::string(eol) + KeyLine(key, value));
     return result;
 }

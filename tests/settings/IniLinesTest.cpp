@@ -1,4 +1,4 @@
-#include "IniLines.h"
+#include "IniDocument.h"
 
 #include "RandomIniBytes.h"
 
