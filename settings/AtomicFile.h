@@ -25,16 +25,17 @@ enum class ReplaceStep {
 
 using ReplaceHook = std::function<void(ReplaceStep)>;
 
-// Writes bytes to a new file beside the target and renames it over the target. A symlink
-// is followed, so the link stays. A target with more than one name (hard links) is instead
+// Writes bytes to a new file beside the target and renames it over the target. A symlink is
+// followed, so the link stays. A target with more than one name (hard links) is instead
 // rewritten in place, so that every name keeps showing the same file: the complete new
 // bytes are first synced beside it under RecoveryName, then written over the target and
 // synced, and only then is that copy removed, so a crash part way leaves a complete copy
-// that FinishInterruptedRewrite puts in place. An existing target keeps its permission bits and,
-// when allowed, its owner. Throws IniWriteError, writing nothing, when the target is read-only (no
-// write bit set, or access() refuses), not a regular file, or its folder is unusable. Whatever is
-// thrown, including from the hook, no temporary file remains. After a successful replacement,
-// temporaries of the target that a killed save left more than ten minutes ago are removed.
+// that FinishInterruptedRewrite puts in place. An existing target keeps its permission bits
+// and, when allowed, its owner. Throws IniWriteError, writing nothing, when the target is
+// read-only (no write bit set, or access() refuses), not a regular file, or its folder is
+// unusable. Whatever is thrown, including from the hook, no temporary file remains. After a
+// successful replacement, temporaries of the target that a killed save left more than ten
+// minutes ago are removed.
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes,
                            const ReplaceHook& hook = {});
 

@@ -19,6 +19,7 @@ inline IniDocument ParseIni(std::string_view text)
 {
     IniLineReader reader(text);
     IniDocument document{reader.lineEnding(), reader.contentEnd(), {}};
+    // A first guess of eight bytes a line saves most of the regrowing on long files.
     document.lines.reserve(text.size() / 8 + 1);
     for (IniLine line; reader.Next(line);) document.lines.push_back(line);
     return document;
