@@ -1,4 +1,5 @@
 // The calculator program: the application object, the error report and the event loop.
+#include "Accessibility.h"
 #include "ErrorReport.h"
 #include "ExecutablePaths.h"
 #include "LocaleSeparator.h"
@@ -19,6 +20,8 @@ int main(int argc, char* argv[])
     calc::ReleaseStartupMessages();
     // Lets desktops match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(CALCULATOR_APP_ID));
+
+    calc::InstallAccessibility(TForm1::staticMetaObject.className(), QLocale::system());
 
     calc::MessageBoxErrorReport report;
     TForm1 form({report, calc::DecimalSeparatorOfUserLocale(), calc::PlacementFilePath()});

@@ -12,6 +12,8 @@ run_packages=(
     cmake g++ ninja-build pkg-config
     # the toolkit and its platform plugins: X11 (in qt6-qpa-plugins) and Wayland
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland
+    # lrelease, which compiles the names screen readers speak in the user's language
+    qt6-l10n-tools
     # glyphs for the caption, the full-width operators and the messages
     fonts-ipafont-gothic fonts-dejavu-core
 )

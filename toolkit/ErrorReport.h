@@ -1,6 +1,7 @@
 #pragma once
 // The application's report of an error that left an event handler: a message box with the
-// error's text, a full stop and OK, titled with the window's caption. It does not log.
+// error's text, a full stop and OK, titled with the window's caption. A reader hears the
+// box by the window's accessible name and the error in its spoken words. It does not log.
 #include <QString>
 
 class QWidget;
@@ -12,13 +13,14 @@ class ErrorReport
 {
 public:
     virtual ~ErrorReport() = default;
-    virtual void Show(QWidget* window, const QString& message) = 0;
+    // spoken: what a reader hears for the message; empty to hear it as shown.
+    virtual void Show(QWidget* window, const QString& message, const QString& spoken) = 0;
 };
 
 class MessageBoxErrorReport final : public ErrorReport
 {
 public:
-    void Show(QWidget* window, const QString& message) override;
+    void Show(QWidget* window, const QString& message, const QString& spoken) override;
 };
 
 } // namespace calc

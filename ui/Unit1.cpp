@@ -3,10 +3,9 @@
 #include "ErrorReport.h"
 #include "FontSize.h"
 #include "HandlerGuard.h"
-#include "LineEditAccessibility.h"
+#include "OverflowError.h"
 #include "SelectionAfterFocus.h"
 #include "TIniFile.h"
-#include "WindowAccessibility.h"
 #include "WindowFrame.h"
 
 #include <QApplication>
@@ -29,9 +28,6 @@ constexpr int kGridSide = 4;
 
 TForm1::Controls::Controls(::TForm1* form)
 {
-    // Before any control exists: a control's first accessibility event fixes its interface.
-    calc::PresentAsWindow(::TForm1::staticMetaObject.className());
-    calc::ReadLineEditsWhole();
     setupUi(form);
 }
 
@@ -58,7 +54,15 @@ TForm1::~TForm1() = default;
 
 template <class Handler> void TForm1::Guarded(Handler&& handler)
 {
-    calc::RunGuarded(report_, this, std::forward<Handler>(handler));
+    calc::RunGuarded(report_, this, &TForm1::SpokenError, std::forward<Handler>(handler));
+}
+
+// The overflow's text on the screen is the calculator's own, in Japanese; a reader hears it
+// in the user's language.
+QString TForm1::SpokenError(const std::exception& error)
+{
+    if (dynamic_cast<const calc::OverflowError*>(&error)) return tr("Floating-point overflow.");
+    return QString();
 }
 
 std::array<QPushButton*, 10> TForm1::digitButtons() const
@@ -67,13 +71,15 @@ std::array<QPushButton*, 10> TForm1::digitButtons() const
             ui.Button7, ui.Button9, ui.Button10, ui.Button11, ui.Button13};
 }
 
+// Each connection's context is the button itself: Qt tells assistive technology that a
+// button controls whatever its click is connected to, and the window is no such target.
 void TForm1::ConnectHandlers()
 {
     for (QPushButton* button : digitButtons())
-        connect(button, &QPushButton::clicked, this,
+        connect(button, &QPushButton::clicked, button,
                 [this, button] { Guarded([this, button] { Button1Click(button); }); });
     const auto wire = [this](QPushButton* button, void (TForm1::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
+        connect(button, &QPushButton::clicked, button,
                 [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     };
     wire(ui.Button4, &TForm1::Button4Click);

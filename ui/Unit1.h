@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -74,6 +75,7 @@ private:
     // Re-aligns the controls to the window's current size now, then fits the buttons.
     void RelayoutAndResize();
     template <class Handler> void Guarded(Handler&& handler);
+    static QString SpokenError(const std::exception& error);
 
     Controls ui;
     calc::ErrorReport& report_;

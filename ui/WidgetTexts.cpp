@@ -1,6 +1,7 @@
 #include "WidgetTexts.h"
 
 #include "Announcement.h"
+#include "SpokenText.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,11 +31,11 @@ void WidgetTexts::setHistory(std::string_view text)
     const QString line = FromUtf8(text);
     history_->setText(line);
     // The history line takes no focus; a reader that moves to the display hears it there.
-    display_->setAccessibleDescription(line);
+    display_->setAccessibleDescription(calc::SpokenText(line));
 }
 void WidgetTexts::ResultWritten()
 {
     // A reader already speaks the new text of the display it is on; telling it again
     // would say the result twice.
-    if (!display_->hasFocus()) announcement_.Announce(display_->text());
+    if (!display_->hasFocus()) announcement_.Announce(calc::SpokenText(display_->text()));
 }

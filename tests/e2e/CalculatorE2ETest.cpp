@@ -41,12 +41,13 @@ TEST_F(Desktop, TypedSumIsShownAndReadByAScreenReader)
     app->StartAndWaitForWindow();
     app->Type("1+2");
     app->Key("Return");
-    EXPECT_TRUE(
-        WaitFor([&] { return app->HasAccessibleNode("text\t表示\t3"); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(WaitFor([&] { return app->HasAccessibleNode("text\tDisplay\t3"); },
+                        std::chrono::seconds(10)));
     EXPECT_TRUE(app->HasAccessibleNode("label\t1 + 2 = 3\t1 + 2 = 3") ||
                 app->HasAccessibleNode("label\t1 + 2 = 3\t"));
-    EXPECT_TRUE(app->HasAccessibleNode("push button\tイコール\t"));
-    EXPECT_TRUE(app->HasAccessibleNode("frame\t電卓\t")) << "announced as a window by its caption";
+    EXPECT_TRUE(app->HasAccessibleNode("push button\tEquals\t"));
+    EXPECT_TRUE(app->HasAccessibleNode("frame\tCalculator\t"))
+        << "announced as a window by its accessible name";
     e2e::Run({SCREENSHOT_TOOL, std::string(ARTIFACT_DIR) + "/calculator-e2e.png", app->window()});
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
 }

@@ -35,7 +35,7 @@ protected:
     // Waits until the display shows text, then a moment more for any late notification.
     void ExpectDisplay(const std::string& text)
     {
-        EXPECT_TRUE(WaitFor([&] { return app->HasAccessibleNode("text\t表示\t" + text); },
+        EXPECT_TRUE(WaitFor([&] { return app->HasAccessibleNode("text\tDisplay\t" + text); },
                             std::chrono::seconds(10)))
             << "the display never showed " << text;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -62,7 +62,7 @@ TEST_F(ScreenReader, EachResultIsHeardOnceWhateverHoldsTheFocus)
     const Step steps[] = {
         {"equals", "12+3", "Return", false, "15", {"15"}},
         {"an operator completing the pending one", "+4+", "", false, "19", {"19"}},
-        {"Space on イコール, the display passed on the way",
+        {"Space on Equals, the display passed on the way",
          "",
          toEquals + " space",
          false,
@@ -90,6 +90,31 @@ TEST_F(ScreenReader, EachResultIsHeardOnceWhateverHoldsTheFocus)
             << ReadBytes(folder.path().string() + "/notifications");
         heardBefore = heard.size();
     }
+}
+
+// Under German settings a reader finds the German names, the panel as no second window,
+// and hears a negative result as "minus", written with the minus sign.
+TEST_F(ScreenReader, GermanNamesAndAMinusInTheResult)
+{
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    StartAndWaitForWindow();
+    setenv("LC_ALL", "C.UTF-8", 1);
+    ASSERT_TRUE(app->Press({"3", "Minus", "1", "2", "Gleich"}));
+    EXPECT_TRUE(WaitFor([&] { return !Heard().empty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(Heard(), std::vector<std::string>{"\u22129"});
+    const std::vector<std::string> nodes = app->AccessibleNodes();
+    const auto has = [&](const std::string& line) {
+        return std::find(nodes.begin(), nodes.end(), line) != nodes.end();
+    };
+    EXPECT_TRUE(has("frame\tRechner\t"));
+    EXPECT_TRUE(has("text\tAnzeige\t-9")) << "the display itself keeps its text";
+    for (const char* name :
+         {"Geteilt durch", "Mal", "Minus", "Plus", "Gleich", "Dezimalpunkt", "7", "0"})
+        EXPECT_TRUE(has(std::string("push button\t") + name + "\t")) << name;
+    EXPECT_EQ(std::count_if(nodes.begin(), nodes.end(),
+                            [](const std::string& line) { return line.starts_with("frame\t"); }),
+              1)
+        << "one window, not a second unnamed frame";
 }
 
 // One run of the program in a locale: what is typed on the main keys, what is heard, and

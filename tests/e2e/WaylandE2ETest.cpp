@@ -29,7 +29,7 @@ protected:
     // The window is on screen once a screen reader finds it; it draws no earlier.
     bool WindowShown()
     {
-        return WaitFor([&] { return app.HasAccessibleNode("frame\t電卓\t") || !app.Running(); },
+        return WaitFor([&] { return app.HasAccessibleNode("frame\tCalculator\t") || !app.Running(); },
                        std::chrono::seconds(20)) &&
                app.Running();
     }
@@ -46,9 +46,9 @@ TEST_F(WaylandDesktop, OpensNativelyCalculatesAndKeepsTheSavedSize)
     app.StartWithoutWaiting();
     ASSERT_TRUE(WindowShown()) << "no window on Wayland";
 
-    ASSERT_TRUE(app.Press({"1", "2", "足す", "3", "イコール"}));
-    EXPECT_TRUE(
-        WaitFor([&] { return app.HasAccessibleNode("text\t表示\t15"); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(app.Press({"1", "2", "Plus", "3", "Equals"}));
+    EXPECT_TRUE(WaitFor([&] { return app.HasAccessibleNode("text\tDisplay\t15"); },
+                        std::chrono::seconds(10)));
     EXPECT_TRUE(app.HasAccessibleNode("label\t12 + 3 = 15\t12 + 3 = 15") ||
                 app.HasAccessibleNode("label\t12 + 3 = 15\t"));
 

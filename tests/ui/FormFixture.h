@@ -17,13 +17,15 @@
 class RecordingReport final : public calc::ErrorReport
 {
 public:
-    void Show(QWidget* window, const QString& message) override
+    void Show(QWidget* window, const QString& message, const QString& spokenMessage) override
     {
         titles << (window ? window->windowTitle() : QString());
         messages << message;
+        spoken << spokenMessage;
     }
     QStringList titles;
     QStringList messages;
+    QStringList spoken;
 };
 
 // A client size and the grid it must give. The layout and the captions are in logical

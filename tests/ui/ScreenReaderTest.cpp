@@ -39,6 +39,12 @@ TEST_F(ToldResults, CarryTheLastResultAndNothingElse)
     EXPECT_EQ(notice->text(QAccessible::Name), QStringLiteral("19"))
         << "the focused display speaks for itself";
 
+    Click("3－12＝");
+    EXPECT_EQ(history(), "3 - 12 = -9") << "the screen keeps the hyphen";
+    EXPECT_EQ(notice->text(QAccessible::Name), QStringLiteral("\u22129"))
+        << "a reader hears minus, not dash";
+    EXPECT_EQ(edit()->accessibleDescription(), QStringLiteral("3 \u2212 12 = \u22129"));
+
     auto* widget = qobject_cast<QWidget*>(notice->object());
     ASSERT_NE(widget, nullptr);
     EXPECT_FALSE(widget->isVisible());
@@ -62,7 +68,6 @@ TEST_F(DisplayFocus, ArrivesBeforeTheSelectionAndCarriesTheHistory)
     EXPECT_TRUE(QTest::qWaitFor([&] { return edit()->selectedText() == "19"; }, 2000))
         << "Tab still selects the whole entry";
     QAccessibleInterface* field = QAccessible::queryAccessibleInterface(edit());
-    EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("表示"));
     EXPECT_EQ(field->text(QAccessible::Description), QStringLiteral("15 + 4 = 19"));
     Type("7");
     EXPECT_EQ(display(), "7") << "typing replaces the selected entry";

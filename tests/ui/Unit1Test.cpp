@@ -269,7 +269,7 @@ TEST(MessageBoxReport, ShowsTextWithFullStopAndOkThenReturns)
     TForm1 form(TForm1::Environment{report, ".", QString()});
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    QString text, title;
+    QString text, title, boxName, spokenText;
     QStringList buttons;
     bool seen = false;
     // The box is modal: look at it and press OK from inside its own event loop.
@@ -280,6 +280,9 @@ TEST(MessageBoxReport, ShowsTextWithFullStopAndOkThenReturns)
         seen = true;
         text = box->text();
         title = box->windowTitle();
+        boxName = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+        for (QLabel* label : box->findChildren<QLabel*>())
+            if (label->text() == text) spokenText = label->accessibleName();
         for (QAbstractButton* b : box->buttons()) buttons << b->text();
         box->button(QMessageBox::Ok)->click();
     });
@@ -290,6 +293,8 @@ TEST(MessageBoxReport, ShowsTextWithFullStopAndOkThenReturns)
     ASSERT_TRUE(seen);
     EXPECT_EQ(text, QStringLiteral("浮動小数点数のオーバーフロー."));
     EXPECT_EQ(title, QStringLiteral("電卓"));
+    EXPECT_EQ(boxName, QStringLiteral("Calculator")) << "a reader hears the window's name";
+    EXPECT_EQ(spokenText, QStringLiteral("Floating-point overflow.")) << "and words it can say";
     EXPECT_EQ(buttons.size(), 1);
     form.findChild<QPushButton*>("Button13")->click();
     EXPECT_EQ(form.findChild<QLineEdit*>("Edit1")->text(), QStringLiteral("1e9990"))
@@ -298,31 +303,31 @@ TEST(MessageBoxReport, ShowsTextWithFullStopAndOkThenReturns)
 
 using Accessibility = FormTest;
 
-TEST_F(Accessibility, ControlsHaveNamesAndTextsCanBeRead)
+// The names themselves, language by language, are in SpokenNamesTest.
+TEST_F(Accessibility, ControlsHaveRolesAndTextsCanBeRead)
 {
     Click("1＋2＝");
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->role(), QAccessible::Window);
-    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("電卓"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->findChild<QWidget*>("Panel1"))->role(),
+              QAccessible::Grouping)
+        << "the panel only groups, it is no second window";
     QAccessibleInterface* display = QAccessible::queryAccessibleInterface(edit());
     ASSERT_NE(display, nullptr);
-    EXPECT_EQ(display->text(QAccessible::Name), QStringLiteral("表示"));
     ASSERT_NE(display->textInterface(), nullptr);
     EXPECT_EQ(display->textInterface()->text(0, display->textInterface()->characterCount()),
               QStringLiteral("3"));
     QAccessibleInterface* history = QAccessible::queryAccessibleInterface(label());
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->text(QAccessible::Name), QStringLiteral("1 + 2 = 3"));
-    EXPECT_FALSE(history->text(QAccessible::Description).isEmpty());
     for (int i = 1; i <= 16; ++i) {
         QAccessibleInterface* b = QAccessible::queryAccessibleInterface(ButtonAt(i));
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->role(), QAccessible::Button);
-        EXPECT_FALSE(b->text(QAccessible::Name).isEmpty()) << "Button" << i;
+        EXPECT_TRUE(b->relations(QAccessible::Controlled).isEmpty())
+            << "Button" << i << " claims to control another object";
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(ButtonAt(12))->text(QAccessible::Name),
-              QStringLiteral("引く"));
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 namespace calc
 {
 
-// Call before the first line edit exists.
+// Call once, before the first line edit exists.
 void ReadLineEditsWhole();
 
 } // namespace calc

@@ -43,14 +43,12 @@ QAccessibleInterface* NoticeInterfaceFor(const QString&, QObject* object)
 
 } // namespace
 
-Announcement::Announcement(QWidget* window) : notice_(new Notice(window))
+void PresentNotices()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(NoticeInterfaceFor);
-        return true;
-    }();
-    (void)installed;
+    QAccessible::installFactory(NoticeInterfaceFor);
 }
+
+Announcement::Announcement(QWidget* window) : notice_(new Notice(window)) {}
 
 void Announcement::Announce(const QString& text)
 {

@@ -12,6 +12,9 @@ namespace calc
 
 class Notice;
 
+// Lets assistive technology see the notifications; once, before the first is made.
+void PresentNotices();
+
 class Announcement
 {
 public:

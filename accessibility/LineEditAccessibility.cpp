@@ -134,11 +134,7 @@ QAccessibleInterface* LineEditInterfaceFor(const QString& key, QObject* object)
 
 void ReadLineEditsWhole()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(LineEditInterfaceFor);
-        return true;
-    }();
-    (void)installed;
+    QAccessible::installFactory(LineEditInterfaceFor);
 }
 
 } // namespace calc

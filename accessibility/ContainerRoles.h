@@ -1,0 +1,14 @@
+#pragma once
+// The roles of the widgets that only hold others. Qt reports a plain top-level widget as an
+// anonymous client area, where readers expect a window they announce by its name, and a
+// frame that draws no frame as a second frame, which readers take for another window.
+namespace calc
+{
+
+// The top-level widgets of this class are windows.
+void PresentAsWindow(const char* className);
+
+// A QFrame that draws no frame is a plain grouping of its children.
+void PresentPlainFramesAsGroupings();
+
+} // namespace calc

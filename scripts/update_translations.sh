@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Brings the translation files up to date with the names in the sources: new names are
+# added as unfinished, names no longer used are marked vanished. Translate those, then run
+# this again; the test run checks that nothing is left unfinished or vanished.
+# Usage: update_translations.sh [TS-FILE ...]   (default: every file in the repository)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+lupdate=$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)
+if [ $# -eq 0 ]; then set -- accessibility/translations/*.ts; fi
+# No source locations: they would change with every edit of the sources.
+"$lupdate" -silent -locations none -extensions cpp,h,ui ui -ts "$@"
