@@ -30,6 +30,8 @@ test_packages=(
     weston
     # reading the window as a screen reader does
     dbus dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0
+    # the voice screen readers speak with, to check that it reads every name as words
+    espeak-ng
     # checking the desktop files
     desktop-file-utils appstream
 )
