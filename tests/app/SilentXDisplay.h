@@ -1,10 +1,12 @@
 #pragma once
 // A server that takes connections and never answers, as a stopped X server does: a
 // listening socket on the display's abstract address that nobody accepts from.
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <string>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -39,6 +41,12 @@ public:
     SilentXDisplay(const SilentXDisplay&) = delete;
     SilentXDisplay& operator=(const SilentXDisplay&) = delete;
     const std::string& display() const { return display_; }
+    // Whether a client connected (and waits in the queue) within timeout.
+    bool WaitForConnection(std::chrono::milliseconds timeout) const
+    {
+        pollfd queued{fd_, POLLIN, 0};
+        return poll(&queued, 1, static_cast<int>(timeout.count())) == 1;
+    }
 
 private:
     int fd_ = -1;

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -93,6 +96,52 @@ TEST(StartupErrors, XDisplayThatDoesNotAnswerIsNamedInOneLineWithinSeconds)
                   std::string::npos)
             << r.output;
         EXPECT_LT(took, std::chrono::seconds(3));
+    }
+}
+
+// A signal during the wait must neither end it early, which read the silence as an answer
+// and left the toolkit waiting on the server for ever, nor be lost: the start ends at the
+// wait's second as without the signal, and a start that falls back to another platform
+// opens its window and then closes it on the held signal.
+TEST(StartupErrors, SigtermDuringTheXWaitEndsTheStartAtItsSecond)
+{
+    struct Case {
+        const char* row;
+        const char* platform;
+        int exitCode;
+        bool namesTheDisplay;
+        std::chrono::milliseconds endsWithin; // of the wait's start
+    };
+    using std::chrono::milliseconds;
+    const std::vector<Case> cases = {
+        {"nothing to fall back on", "QT_QPA_PLATFORM=xcb", 1, true, milliseconds(1500)},
+        // The toolkit's own start and the window's close come on top of the second.
+        {"a platform to fall back on", "QT_QPA_PLATFORM=xcb;offscreen", 0, false,
+         milliseconds(2500)},
+    };
+    // Side by side, each on a server of its own, so that the suite waits the second once.
+    std::vector<std::unique_ptr<SilentXDisplay>> servers;
+    std::vector<std::unique_ptr<CalculatorRun>> runs;
+    for (const Case& c : cases) {
+        servers.push_back(std::make_unique<SilentXDisplay>());
+        ASSERT_FALSE(servers.back()->display().empty());
+        runs.push_back(std::make_unique<CalculatorRun>(
+            std::vector<std::string>{"DISPLAY=" + servers.back()->display(), c.platform}));
+    }
+    // The wait starts when the program connects; the signal comes well into it.
+    for (const auto& server : servers)
+        ASSERT_TRUE(server->WaitForConnection(std::chrono::seconds(10)));
+    const auto waitStarted = std::chrono::steady_clock::now();
+    std::this_thread::sleep_until(waitStarted + milliseconds(200));
+    for (const auto& run : runs) kill(run->pid(), SIGTERM);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].row);
+        const int exitCode = runs[i]->Wait(std::chrono::seconds(3));
+        EXPECT_LT(std::chrono::steady_clock::now() - waitStarted, cases[i].endsWithin);
+        EXPECT_EQ(exitCode, cases[i].exitCode) << runs[i]->Output();
+        const std::string line = "X display " + servers[i]->display() + " does not answer";
+        EXPECT_EQ(runs[i]->Output().find(line) != std::string::npos, cases[i].namesTheDisplay)
+            << runs[i]->Output();
     }
 }
 
