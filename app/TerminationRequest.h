@@ -9,7 +9,8 @@ namespace calc
 {
 
 // Catches SIGTERM, SIGHUP and SIGINT, so that none of them can kill the program or
-// interrupt a save half way: each waits until the event loop reads it. Call first in main.
+// interrupt a save half way: each waits until the event loop reads it. Call at the start of
+// main, once the standard streams are open.
 void HoldEndingSignals();
 
 // From now on each held signal runs action on the event loop's thread, one at a time and

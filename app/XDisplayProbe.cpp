@@ -1,5 +1,6 @@
 #include "XDisplayProbe.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -68,6 +69,22 @@ bool Connect(const Socket& socket, const std::string& number)
     return false;
 }
 
+// Waits for events on the socket until the deadline, as poll does: 1 when they came, 0
+// when the deadline passed, -1 on an error. A signal that breaks into the wait does not end
+// it: the wait goes on for the time that is left (the signal is not lost, its handler has
+// run).
+int PollUntil(const Socket& socket, short events, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(
+                                       deadline - std::chrono::steady_clock::now()),
+                                   std::chrono::milliseconds(0));
+        pollfd ready{socket.fd(), events, 0};
+        const int result = poll(&ready, 1, static_cast<int>(left.count()));
+        if (result >= 0 || errno != EINTR) return result;
+    }
+}
+
 } // namespace
 
 bool XDisplayIsSilent(const std::string& display, std::chrono::milliseconds timeout)
@@ -80,14 +97,12 @@ bool XDisplayIsSilent(const std::string& display, std::chrono::milliseconds time
     // and no authorization. Any server answers it, with its setup or with a refusal.
     const std::array<unsigned char, 12> greeting = {
         __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 'l' : 'B', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    pollfd ready{socket.fd(), POLLOUT, 0};
-    if (poll(&ready, 1, static_cast<int>(timeout.count())) != 1) return true;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    if (PollUntil(socket, POLLOUT, deadline) != 1) return true;
     if (write(socket.fd(), greeting.data(), greeting.size()) !=
         static_cast<ssize_t>(greeting.size()))
         return false;
-    ready = {socket.fd(), POLLIN, 0};
-    const int answered = poll(&ready, 1, static_cast<int>(timeout.count()));
-    return answered == 0;
+    return PollUntil(socket, POLLIN, deadline) == 0;
 }
 
 } // namespace calc

@@ -4,6 +4,7 @@
 #include "ExecutablePaths.h"
 #include "LocaleSeparator.h"
 #include "PlatformChoice.h"
+#include "StandardStreams.h"
 #include "StartupMessages.h"
 #include "TerminationRequest.h"
 #include "Unit1.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char* argv[])
 {
+    calc::OpenClosedStandardStreams();
     calc::HoldEndingSignals();
     const char* programName = argc > 0 ? argv[0] : "calculator";
     calc::ChoosePlatform(programName);

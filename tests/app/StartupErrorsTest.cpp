@@ -1,5 +1,7 @@
 // The built program started where the toolkit cannot open a window: it must say why, in
 // one line when there is no display at all and in the toolkit's own words otherwise.
+#include "CalculatorRun.h"
+#include "SilentXDisplay.h"
 #include "StartupMessages.h"
 #include "TempFolder.h"
 
@@ -7,15 +9,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstddef>
-#include <cstdio>
-#include <cstring>
+#include <csignal>
+#include <memory>
 #include <string>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -25,19 +23,11 @@ struct Outcome {
     std::string output; // standard error and output together
 };
 
-Outcome RunCalculator(const std::string& environment)
+Outcome RunCalculator(const std::vector<std::string>& environment)
 {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-                                environment + " " CALCULATOR_BINARY " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return outcome;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        outcome.output.append(buffer, n);
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return outcome;
+    CalculatorRun run(environment);
+    const int exitCode = run.Wait(std::chrono::seconds(60));
+    return {exitCode, run.Output()};
 }
 
 long Lines(const std::string& text)
@@ -49,15 +39,15 @@ TEST(StartupErrors, WithoutAnyDisplayOneLineNamesXvfbRun)
 {
     struct Case {
         const char* row;
-        std::string environment;
+        std::vector<std::string> environment;
     };
     const TempFolder runtimeFolder;
     for (const Case& c : {
-             Case{"nothing set", ""},
-             Case{"X chosen, no X display", "QT_QPA_PLATFORM=xcb"},
+             Case{"nothing set", {}},
+             Case{"X chosen, no X display", {"QT_QPA_PLATFORM=xcb"}},
              // An empty runtime folder: the Wayland library looks there for its default display.
              Case{"Wayland chosen, no Wayland display",
-                  "QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR=" + runtimeFolder.path().string()},
+                  {"QT_QPA_PLATFORM=wayland", "XDG_RUNTIME_DIR=" + runtimeFolder.path().string()}},
          }) {
         SCOPED_TRACE(c.row);
         const Outcome r = RunCalculator(c.environment);
@@ -80,7 +70,7 @@ TEST(StartupErrors, OtherFailuresShowTheToolkitsOwnFirstLines)
              Case{"X display that is not there", "DISPLAY=:32123", "could not connect to display"},
          }) {
         SCOPED_TRACE(c.row);
-        const Outcome r = RunCalculator(c.environment);
+        const Outcome r = RunCalculator({c.environment});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.output.find(c.toolkitSays), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("xvfb-run"), std::string::npos) << r.output;
@@ -89,42 +79,6 @@ TEST(StartupErrors, OtherFailuresShowTheToolkitsOwnFirstLines)
     }
 }
 
-// A server that takes connections and never answers, as a stopped X server does: a
-// listening socket on the display's abstract address that nobody accepts from.
-class SilentXDisplay
-{
-public:
-    SilentXDisplay()
-    {
-        for (int n = 32200; n < 32300 && fd_ < 0; ++n) {
-            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
-            std::memcpy(address.sun_path + 1, path.data(), path.size());
-            const auto length =
-                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-            if (access(path.c_str(), F_OK) != 0 &&
-                bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-                listen(fd, 4) == 0) {
-                fd_ = fd;
-                display_ = ":" + std::to_string(n);
-            } else {
-                close(fd);
-            }
-        }
-    }
-    ~SilentXDisplay()
-    {
-        if (fd_ >= 0) close(fd_);
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    int fd_ = -1;
-    std::string display_;
-};
-
 TEST(StartupErrors, XDisplayThatDoesNotAnswerIsNamedInOneLineWithinSeconds)
 {
     const SilentXDisplay silent;
@@ -132,7 +86,9 @@ TEST(StartupErrors, XDisplayThatDoesNotAnswerIsNamedInOneLineWithinSeconds)
     for (const char* platform : {"", "QT_QPA_PLATFORM=xcb"}) {
         SCOPED_TRACE(platform);
         const auto start = std::chrono::steady_clock::now();
-        const Outcome r = RunCalculator("DISPLAY=" + silent.display() + " " + platform);
+        std::vector<std::string> environment{"DISPLAY=" + silent.display()};
+        if (*platform) environment.push_back(platform);
+        const Outcome r = RunCalculator(environment);
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(Lines(r.output), 1) << r.output;
@@ -140,6 +96,52 @@ TEST(StartupErrors, XDisplayThatDoesNotAnswerIsNamedInOneLineWithinSeconds)
                   std::string::npos)
             << r.output;
         EXPECT_LT(took, std::chrono::seconds(3));
+    }
+}
+
+// A signal during the wait must neither end it early, which read the silence as an answer
+// and left the toolkit waiting on the server for ever, nor be lost: the start ends at the
+// wait's second as without the signal, and a start that falls back to another platform
+// opens its window and then closes it on the held signal.
+TEST(StartupErrors, SigtermDuringTheXWaitEndsTheStartAtItsSecond)
+{
+    struct Case {
+        const char* row;
+        const char* platform;
+        int exitCode;
+        bool namesTheDisplay;
+        std::chrono::milliseconds endsWithin; // of the wait's start
+    };
+    using std::chrono::milliseconds;
+    const std::vector<Case> cases = {
+        {"nothing to fall back on", "QT_QPA_PLATFORM=xcb", 1, true, milliseconds(1500)},
+        // The toolkit's own start and the window's close come on top of the second.
+        {"a platform to fall back on", "QT_QPA_PLATFORM=xcb;offscreen", 0, false,
+         milliseconds(2500)},
+    };
+    // Side by side, each on a server of its own, so that the suite waits the second once.
+    std::vector<std::unique_ptr<SilentXDisplay>> servers;
+    std::vector<std::unique_ptr<CalculatorRun>> runs;
+    for (const Case& c : cases) {
+        servers.push_back(std::make_unique<SilentXDisplay>());
+        ASSERT_FALSE(servers.back()->display().empty());
+        runs.push_back(std::make_unique<CalculatorRun>(
+            std::vector<std::string>{"DISPLAY=" + servers.back()->display(), c.platform}));
+    }
+    // The wait starts when the program connects; the signal comes well into it.
+    for (const auto& server : servers)
+        ASSERT_TRUE(server->WaitForConnection(std::chrono::seconds(10)));
+    const auto waitStarted = std::chrono::steady_clock::now();
+    std::this_thread::sleep_until(waitStarted + milliseconds(200));
+    for (const auto& run : runs) kill(run->pid(), SIGTERM);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].row);
+        const int exitCode = runs[i]->Wait(std::chrono::seconds(3));
+        EXPECT_LT(std::chrono::steady_clock::now() - waitStarted, cases[i].endsWithin);
+        EXPECT_EQ(exitCode, cases[i].exitCode) << runs[i]->Output();
+        const std::string line = "X display " + servers[i]->display() + " does not answer";
+        EXPECT_EQ(runs[i]->Output().find(line) != std::string::npos, cases[i].namesTheDisplay)
+            << runs[i]->Output();
     }
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+// A server that takes connections and never answers, as a stopped X server does: a
+// listening socket on the display's abstract address that nobody accepts from.
+#include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+class SilentXDisplay
+{
+public:
+    SilentXDisplay()
+    {
+        for (int n = 32200; n < 32300 && fd_ < 0; ++n) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+            std::memcpy(address.sun_path + 1, path.data(), path.size());
+            const auto length =
+                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+            if (access(path.c_str(), F_OK) != 0 &&
+                bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                listen(fd, 4) == 0) {
+                fd_ = fd;
+                display_ = ":" + std::to_string(n);
+            } else {
+                close(fd);
+            }
+        }
+    }
+    ~SilentXDisplay()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    SilentXDisplay(const SilentXDisplay&) = delete;
+    SilentXDisplay& operator=(const SilentXDisplay&) = delete;
+    const std::string& display() const { return display_; }
+    // Whether a client connected (and waits in the queue) within timeout.
+    bool WaitForConnection(std::chrono::milliseconds timeout) const
+    {
+        pollfd queued{fd_, POLLIN, 0};
+        return poll(&queued, 1, static_cast<int>(timeout.count())) == 1;
+    }
+
+private:
+    int fd_ = -1;
+    std::string display_;
+};
