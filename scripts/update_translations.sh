@@ -8,4 +8,4 @@ cd "$(dirname "$0")/.."
 lupdate=$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)
 if [ $# -eq 0 ]; then set -- accessibility/translations/*.ts; fi
 # No source locations: they would change with every edit of the sources.
-"$lupdate" -silent -locations none -extensions cpp,h,ui ui -ts "$@"
+"$lupdate" -silent -locations none -extensions cpp,h,ui ui accessibility -ts "$@"

@@ -44,4 +44,12 @@
         <translation>Gleitkommaüberlauf.</translation>
     </message>
 </context>
+<context>
+    <name>calc::SpokenText</name>
+    <message>
+        <source>−</source>
+        <comment>minus as the voice should say it, before a number or between two</comment>
+        <translation>−</translation>
+    </message>
+</context>
 </TS>

@@ -44,4 +44,12 @@
         <translation>Dépassement de capacité en virgule flottante.</translation>
     </message>
 </context>
+<context>
+    <name>calc::SpokenText</name>
+    <message>
+        <source>−</source>
+        <comment>minus as the voice should say it, before a number or between two</comment>
+        <translation>moins</translation>
+    </message>
+</context>
 </TS>

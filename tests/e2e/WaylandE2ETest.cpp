@@ -29,8 +29,9 @@ protected:
     // The window is on screen once a screen reader finds it; it draws no earlier.
     bool WindowShown()
     {
-        return WaitFor([&] { return app.HasAccessibleNode("frame\tCalculator\t") || !app.Running(); },
-                       std::chrono::seconds(20)) &&
+        return WaitFor(
+                   [&] { return app.HasAccessibleNode("frame\tCalculator\t") || !app.Running(); },
+                   std::chrono::seconds(20)) &&
                app.Running();
     }
 

@@ -25,33 +25,35 @@ struct SpokenNames {
     const char* display;
     const char* history; // the history line's description
     const char* window;
-    const char* overflow; // what a reader hears of the overflow's message box
+    const char* overflow;  // what a reader hears of the overflow's message box
+    const char* spokenSum; // 3 - 12 = -9 as a reader is told it
 };
 
 const SpokenNames kSpokenNames[] = {
     {"C", "C", "Divided by", "Times", "Minus", "Plus", "Equals", "Decimal point", "Display",
-     "Calculation history", "Calculator", "Floating-point overflow."},
+     "Calculation history", "Calculator", "Floating-point overflow.", "3 − 12 = −9"},
     {"English", "en_US", "Divided by", "Times", "Minus", "Plus", "Equals", "Decimal point",
-     "Display", "Calculation history", "Calculator", "Floating-point overflow."},
-    {"UntranslatedFallsBackToEnglish", "pt_BR", "Divided by", "Times", "Minus", "Plus",
-     "Equals", "Decimal point", "Display", "Calculation history", "Calculator",
-     "Floating-point overflow."},
-    {"TraditionalChineseIsNotSimplified", "zh_TW", "Divided by", "Times", "Minus", "Plus",
-     "Equals", "Decimal point", "Display", "Calculation history", "Calculator",
-     "Floating-point overflow."},
+     "Display", "Calculation history", "Calculator", "Floating-point overflow.", "3 − 12 = −9"},
+    {"UntranslatedFallsBackToEnglish", "pt_BR", "Divided by", "Times", "Minus", "Plus", "Equals",
+     "Decimal point", "Display", "Calculation history", "Calculator", "Floating-point overflow.",
+     "3 − 12 = −9"},
+    {"TraditionalChineseIsNotSimplified", "zh_TW", "Divided by", "Times", "Minus", "Plus", "Equals",
+     "Decimal point", "Display", "Calculation history", "Calculator", "Floating-point overflow.",
+     "3 − 12 = −9"},
     {"German", "de_DE", "Geteilt durch", "Mal", "Minus", "Plus", "Gleich", "Dezimalpunkt",
-     "Anzeige", "Rechenverlauf", "Rechner", "Gleitkommaüberlauf."},
+     "Anzeige", "Rechenverlauf", "Rechner", "Gleitkommaüberlauf.", "3 − 12 = −9"},
     {"French", "fr_FR", "Divisé par", "Multiplié par", "Moins", "Plus", "Égal", "Point décimal",
      "Affichage", "Historique du calcul", "Calculatrice",
-     "Dépassement de capacité en virgule flottante."},
+     "Dépassement de capacité en virgule flottante.", "3 moins 12 = moins 9"},
     {"Spanish", "es_ES", "Dividido por", "Multiplicado por", "Menos", "Más", "Igual",
      "Punto decimal", "Pantalla", "Historial del cálculo", "Calculadora",
-     "Desbordamiento de coma flotante."},
-    {"SimplifiedChinese", "zh_CN", "除以", "乘以", "减", "加", "等于", "小数点", "显示",
-     "计算历史", "计算器", "浮点数溢出。"},
+     "Desbordamiento de coma flotante.", "3 menos 12 = menos 9"},
+    {"SimplifiedChinese", "zh_CN", "除以", "乘以", "减", "加", "等于", "小数点", "显示", "计算历史",
+     "计算器", "浮点数溢出。", "3 − 12 = −9"},
     // In kana: the one Japanese voice reads kana and drops kanji.
     {"Japanese", "ja_JP", "わる", "かける", "ひく", "たす", "イコール", "しょうすうてん",
-     "ひょうじ", "けいさんの りれき", "でんたく", "ふどうしょうすうてんすうの オーバーフロー。"},
+     "ひょうじ", "けいさんの りれき", "でんたく", "ふどうしょうすうてんすうの オーバーフロー。",
+     "3 マイナス 12 = マイナス 9"},
 };
 
 std::string Name(QObject* object)
@@ -98,6 +100,13 @@ TEST_P(SpokenNamesIn, EveryControlAndTheOverflow)
     ASSERT_EQ(report.spoken.size(), 1);
     EXPECT_EQ(report.messages.front(), QStringLiteral("浮動小数点数のオーバーフロー"));
     EXPECT_EQ(report.spoken.front().toStdString(), n.overflow);
+
+    static_cast<QPushButton*>(Control(form, "Button15"))->click();
+    for (const char* caption : {"3", "－", "1", "2", "＝"})
+        for (QPushButton* button : form.findChildren<QPushButton*>())
+            if (button->text() == QString::fromUtf8(caption)) button->click();
+    ASSERT_EQ(form.findChild<QLabel*>("Label1")->text(), QStringLiteral("3 - 12 = -9"));
+    EXPECT_EQ(Control(form, "Edit1")->accessibleDescription().toStdString(), n.spokenSum);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SpokenNamesIn, testing::ValuesIn(kSpokenNames),
