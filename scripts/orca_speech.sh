@@ -47,17 +47,16 @@ sleep 2
 step() { echo "$(date +%H:%M:%S.%N | cut -c1-15) ==== $1" >>"$out/steps"; }
 type_() { xdotool type --delay 150 "$1"; }
 key() { xdotool key --delay 150 "$@"; }
-step "12+3 Enter"; type_ "12+3"; key Return; sleep 2
-step "+4+"; type_ "+4+"; sleep 2
-step "Tab to the display"; key Tab; sleep 2
-step "Tab on to イコール"; for _ in $(seq 15); do key Tab; done; sleep 2
-step "Space on イコール"; key space; sleep 2
-step "Enter on イコール"; key Return; sleep 2
-step "Click into the display"; xdotool mousemove --window "$win" 100 40 click 1; sleep 2
-step "Enter in the display"; key Return; sleep 2
-step "Overflow: 1e308 + 1e308, typed into the display"
-key Tab; type_ "+1"; key shift+Tab; type_ "1e308"; key Return; sleep 2
-key Tab; type_ "+1"; key shift+Tab; type_ "1e308"; key Return; sleep 3
+step "Tab round: the display and the sixteen buttons, back to the window"
+for _ in $(seq 18); do key Tab; sleep 1.2; done
+step "12, then Tab on to Minus"; type_ "12"; for _ in $(seq 13); do key Tab; done; sleep 2
+step "Space on Minus"; key space; sleep 2
+step "3 Enter"; type_ "3"; key Return; sleep 2
+step "Tab on to the display"; for _ in $(seq 6); do key Tab; done; sleep 2
+step "Overflow: + 1, e308 typed into the display, Enter twice (9 + 1E308, then + 1E308)"
+key shift+Tab; type_ "+1"; sleep 1
+xdotool mousemove --window "$win" 100 40 click 1; type_ "e308"; key Return; sleep 2
+key Return; sleep 6
 step "Enter on OK"; key Return; sleep 2
 step "end"
 
