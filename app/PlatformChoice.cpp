@@ -88,6 +88,9 @@ void ChoosePlatform(const char* programName)
         const std::string display = qEnvironmentVariable("DISPLAY").toStdString();
         if (XDisplayIsSilent(display, std::chrono::milliseconds(1000))) {
             platform = WithoutX(platform);
+            // Whatever else would reach the display hangs on it as the toolkit would: the
+            // session bus's autolaunch, for one, asks it for the bus when there is none.
+            if (!platform.empty()) qunsetenv("DISPLAY");
             if (platform.empty()) {
                 std::fprintf(stderr, "%s: cannot open a window: the X display %s does not answer\n",
                              programName, display.c_str());

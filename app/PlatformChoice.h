@@ -31,8 +31,8 @@ std::string WithoutX(std::string_view platforms);
 
 // Sets QT_QPA_PLATFORM to PlatformToRequest for the current session. When that list starts
 // with X and the X display takes a connection but does not answer within about a second,
-// the X entries are dropped; if nothing is left, says which display did not answer and
-// exits with 1.
+// the X entries are dropped and DISPLAY is unset; if nothing is left, says which display
+// did not answer and exits with 1.
 void ChoosePlatform(const char* programName);
 
 } // namespace calc

@@ -1,7 +1,9 @@
 #include "PlatformChoice.h"
+#include "SilentXDisplay.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace calc
@@ -72,6 +74,20 @@ TEST(PlatformChoice, WithoutXKeepsTheOtherEntriesInOrder)
         SCOPED_TRACE(c.list);
         EXPECT_EQ(WithoutX(c.list), c.kept);
     }
+}
+
+// Without a session bus, the bus library would start one through the display it names,
+// and wait on the silent server for ever.
+TEST(PlatformChoice, ASilentXDisplayDroppedIsNoLongerNamed)
+{
+    const SilentXDisplay silent;
+    ASSERT_FALSE(silent.display().empty());
+    setenv("DISPLAY", silent.display().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb;offscreen", 1);
+    ChoosePlatform("app_tests");
+    EXPECT_EQ(std::getenv("DISPLAY"), nullptr);
+    EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), "offscreen");
+    unsetenv("QT_QPA_PLATFORM");
 }
 
 } // namespace
