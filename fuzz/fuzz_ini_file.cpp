@@ -14,7 +14,7 @@
 #include "FuzzCheck.h"
 #include "IniDocument.h"
 #include "IniValues.h"
-#include "ProfileEncoding.h"
+#include "PlacementEncoding.h"
 #include "ProfileStorage.h"
 #include "TIniFile.h"
 #include "TempFolder.h"
@@ -234,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool onDisk = std::hash<std::string_view>{}(input) % 16 == 0;
     Store store(onDisk, kPath);
     store.Write(bytes);
-    const std::optional<calc::ProfileText> decoded = calc::DecodeProfileBytes(bytes);
+    const std::optional<calc::PlacementText> decoded = calc::DecodePlacementBytes(bytes);
     if (!decoded) {
         bool refused = false;
         try {
@@ -262,7 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "file " + Escaped(bytes) + ": " + e.what());
     }
     const std::string& nowBytes = store.bytes();
-    const std::optional<calc::ProfileText> reread = calc::DecodeProfileBytes(nowBytes);
+    const std::optional<calc::PlacementText> reread = calc::DecodePlacementBytes(nowBytes);
     FUZZ_EXPECT(reread && reread->encoding == decoded->encoding,
                 "file " + Escaped(bytes) + " saved as " + Escaped(nowBytes) +
                     " in another encoding");

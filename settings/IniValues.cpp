@@ -81,13 +81,13 @@ void CheckArguments(std::string_view section, std::string_view key, std::string_
 {
     if (HasLineBreak(section) || section.find(']') != std::string_view::npos ||
         (!section.empty() && HasOuterSpace(section))) {
-        throw std::invalid_argument("unusable profile section name");
+        throw std::invalid_argument("unusable section name");
     }
     if (HasLineBreak(key) || HasOuterSpace(key) || key.find('=') != std::string_view::npos ||
         key.front() == ';' || key.front() == '#' || key.front() == '[') {
-        throw std::invalid_argument("unusable profile key name");
+        throw std::invalid_argument("unusable key name");
     }
-    if (HasLineBreak(value)) throw std::invalid_argument("profile value with a line break");
+    if (HasLineBreak(value)) throw std::invalid_argument("value with a line break");
 }
 
 std::string KeyLine(std::string_view key, std::string_view value)

@@ -1,5 +1,5 @@
 #pragma once
-// Looks up and rewrites one key of profile-file bytes, keeping every other byte as it was.
+// Looks up and rewrites one key of placement-file text, keeping every other byte as it was.
 // Knows nothing about files on disk.
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "AtomicFile.h"
 #include "IniValues.h"
-#include "ProfileInteger.h"
+#include "PlacementInteger.h"
 
 #include <stdexcept>
 #include <string>
@@ -15,7 +15,7 @@ TIniFile::TIniFile(std::string path, const ProfileStorage& storage)
 {
     std::string bytes;
     unreadable_ = storage_->Read(path_, bytes) == StoredBytes::Unreadable;
-    auto decoded = DecodeProfileBytes(bytes);
+    auto decoded = DecodePlacementBytes(bytes);
     if (!decoded) {
         unreadable_ = true;
         return;
@@ -45,13 +45,13 @@ int TIniFile::ReadInteger(std::string_view section, std::string_view key, int de
 {
     const auto value = ReadString(section, key);
     if (!value) return defaultValue;
-    return ParseProfileInteger(*value).value_or(defaultValue);
+    return ParsePlacementInteger(*value).value_or(defaultValue);
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     if (unreadable_) throw IniWriteError("will not overwrite the unreadable file " + path_);
-    if (!CanEncode(encoding_, value)) throw std::invalid_argument("profile value not in UTF-8");
+    if (!CanEncode(encoding_, value)) throw std::invalid_argument("value not in UTF-8");
     std::string updated = SetIniValue(text_, section, key, value);
     if (updated == text_) return;
     text_ = std::move(updated);
@@ -66,7 +66,7 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, int 
 void TIniFile::UpdateFile()
 {
     if (!unsaved_) return;
-    storage_->Replace(path_, EncodeProfileBytes(encoding_, text_));
+    storage_->Replace(path_, EncodePlacementBytes(encoding_, text_));
     unsaved_ = false;
 }
 

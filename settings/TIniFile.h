@@ -1,10 +1,10 @@
 #pragma once
-// One profile (INI) file: read once when opened; writes change the text in memory, and the
+// The placement file (INI): read once when opened; writes change the text in memory, and the
 // file is replaced once, whole and atomically, by UpdateFile or on release. Keeps every byte
 // (for a UTF-16 file every character) it was not asked to change; does not watch the file
 // for outside edits.
 #include "AtomicFile.h"
-#include "ProfileEncoding.h"
+#include "PlacementEncoding.h"
 #include "ProfileStorage.h"
 
 #include <optional>
@@ -30,7 +30,7 @@ public:
     // The value without the spaces after "=" and at the end of its line, and without one
     // pair of quotes around it.
     std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
-    // The value as ParseProfileInteger reads it; defaultValue when absent or not a number.
+    // The value as ParsePlacementInteger reads it; defaultValue when absent or not a number.
     int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
 
     // Changes the text only. A file that existed but could not be read (or decoded) is never
@@ -47,7 +47,7 @@ private:
     std::string path_;
     const ProfileStorage* storage_;
     std::string text_;
-    ProfileEncoding encoding_ = ProfileEncoding::Bytes;
+    PlacementEncoding encoding_ = PlacementEncoding::Bytes;
     bool unreadable_ = false;
     bool unsaved_ = false;
 };

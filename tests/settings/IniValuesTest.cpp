@@ -1,7 +1,7 @@
 #include "IniValues.h"
 
 #include "HandWrittenFiles.h"
-#include "ProfileInteger.h"
+#include "PlacementInteger.h"
 #include "RandomIniBytes.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ int ReadPlacementValue(std::string_view text, std::size_t k)
 {
     const auto value = FindIniValue(text, "Form", kPlacementKeys[k]);
     if (!value) return kPlacementDefaults[k];
-    return ParseProfileInteger(UnquoteIniValue(*value)).value_or(kPlacementDefaults[k]);
+    return ParsePlacementInteger(UnquoteIniValue(*value)).value_or(kPlacementDefaults[k]);
 }
 
 // This layer sees text: the UTF-16 files are the encoding's and the file object's.

@@ -1,5 +1,5 @@
 #pragma once
-// Every line of a profile text at once, for checks that look at a whole file.
+// Every line of a placement-file text at once, for checks that look at a whole file.
 #include "IniLines.h"
 
 #include <cstddef>
