@@ -56,8 +56,9 @@ void Classify(std::string_view text, IniLine& line)
     }
     if (lead == '[') {
         // The name runs to the last ']'; what follows it is neither name nor error.
-        const std::size_t close = text.substr(0, last).rfind(']');
-        if (close != std::string_view::npos && close > first) {
+        const std::size_t inLine = text.substr(first, last - first).rfind(']');
+        if (inLine != std::string_view::npos && inLine > 0) {
+            const std::size_t close = first + inLine;
             line.kind = IniLineKind::Section;
             line.nameBegin = SkipSpaces(text, first + 1, close);
             line.nameEnd = TrimSpacesBack(text, line.nameBegin, close);
@@ -90,8 +91,13 @@ IniLineReader::IniLineReader(std::string_view text) : text_(text)
     if (text.starts_with(kByteOrderMark)) position_ = kByteOrderMark.size();
     const bool marked = text.ends_with(kEndOfFileMark) && text.size() > position_;
     content_ = text.substr(0, marked ? text.size() - 1 : text.size());
-    const std::size_t firstBreak = NextBreak(content_, position_);
-    if (firstBreak != std::string_view::npos) lineEnding_ = LineEndingAt(content_, firstBreak);
+}
+
+// Looked for only when asked: a read never needs it.
+std::string_view IniLineReader::lineEnding() const
+{
+    const std::size_t firstBreak = NextBreak(content_, 0);
+    return firstBreak == std::string_view::npos ? "\n" : LineEndingAt(content_, firstBreak);
 }
 
 bool IniLineReader::Next(IniLine& line)

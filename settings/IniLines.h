@@ -40,7 +40,7 @@ public:
     explicit IniLineReader(std::string_view text);
 
     // The ending new lines get: the text's first line ending, "\n" when it has none.
-    std::string_view lineEnding() const { return lineEnding_; }
+    std::string_view lineEnding() const;
     // Where the lines stop: before a final end-of-file mark, else the text's size.
     std::size_t contentEnd() const { return content_.size(); }
 
@@ -51,7 +51,6 @@ private:
     std::string_view text_;
     std::string_view content_;
     std::size_t position_ = 0;
-    std::string_view lineEnding_ = "\n";
 };
 
 } // namespace calc

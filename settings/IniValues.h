@@ -16,6 +16,13 @@ std::optional<std::string_view> FindIniValue(std::string_view text, std::string_
 // The value with one pair of matching quotes around it ("..." or '...') removed.
 std::string_view UnquoteIniValue(std::string_view value);
 
+// What the program reads: the value found, unquoted.
+std::optional<std::string_view> ReadIniString(std::string_view text, std::string_view section,
+                                              std::string_view key);
+// That value as ParsePlacementInteger reads it; nullopt when missing or not such a number.
+std::optional<int> ReadIniInteger(std::string_view text, std::string_view section,
+                                  std::string_view key);
+
 // Returns text with the value set: replaced in place (quotes included), else added after the
 // section's last line that is neither blank nor a comment, else added with a new section at
 // the end, before an end-of-file mark. Added lines take the text's first line ending (a lone

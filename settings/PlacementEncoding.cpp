@@ -137,8 +137,8 @@ std::string EncodePlacementBytes(PlacementEncoding encoding, std::string_view te
     const auto unit = [&](std::uint32_t u) {
         const char high = static_cast<char>(u >> 8);
         const char low = static_cast<char>(u & 0xFF);
-        bytes += big ? high : low;
-        bytes += big ? low : high;
+        const char pair[2] = {big ? high : low, big ? low : high};
+        bytes.append(pair, 2);
     };
     if (!ForEachUnit(text, unit)) throw std::invalid_argument("text that is not UTF-8");
     return bytes;

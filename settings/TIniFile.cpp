@@ -2,7 +2,6 @@
 
 #include "AtomicFile.h"
 #include "IniValues.h"
-#include "PlacementInteger.h"
 
 #include <stdexcept>
 #include <string>
@@ -36,16 +35,14 @@ TIniFile::~TIniFile()
 std::optional<std::string> TIniFile::ReadString(std::string_view section,
                                                 std::string_view key) const
 {
-    const auto value = FindIniValue(text_, section, key);
+    const auto value = ReadIniString(text_, section, key);
     if (!value) return std::nullopt;
-    return std::string(UnquoteIniValue(*value));
+    return std::string(*value);
 }
 
 int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
 {
-    const auto value = ReadString(section, key);
-    if (!value) return defaultValue;
-    return ParsePlacementInteger(*value).value_or(defaultValue);
+    return ReadIniInteger(text_, section, key).value_or(defaultValue);
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)

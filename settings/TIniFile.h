@@ -27,10 +27,9 @@ public:
     // The text with every write applied, saved or not; UTF-8 for a UTF-16 file.
     const std::string& text() const { return text_; }
 
-    // The value without the spaces after "=" and at the end of its line, and without one
-    // pair of quotes around it.
+    // The value as ReadIniString reads it.
     std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
-    // The value as ParsePlacementInteger reads it; defaultValue when absent or not a number.
+    // The value as ReadIniInteger reads it; defaultValue when absent or not a number.
     int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
 
     // Changes the text only. A file that existed but could not be read (or decoded) is never

@@ -1,7 +1,6 @@
 #include "IniValues.h"
 
 #include "HandWrittenFiles.h"
-#include "PlacementInteger.h"
 #include "RandomIniBytes.h"
 
 #include <gtest/gtest.h>
@@ -84,14 +83,6 @@ std::string WritePlacement(std::string text)
     return text;
 }
 
-// The integer a key holds, read as the file object reads it.
-int ReadPlacementValue(std::string_view text, std::size_t k)
-{
-    const auto value = FindIniValue(text, "Form", kPlacementKeys[k]);
-    if (!value) return kPlacementDefaults[k];
-    return ParsePlacementInteger(UnquoteIniValue(*value)).value_or(kPlacementDefaults[k]);
-}
-
 // This layer sees text: the UTF-16 files are the encoding's and the file object's.
 TEST(ValueEdits, HandWrittenFilesReadTheirValuesAndKeepEveryOtherByte)
 {
@@ -100,7 +91,10 @@ TEST(ValueEdits, HandWrittenFilesReadTheirValuesAndKeepEveryOtherByte)
         SCOPED_TRACE(file.name);
         const std::string text = BytesBefore(file);
         for (std::size_t k = 0; k < kPlacementKeys.size(); ++k) {
-            EXPECT_EQ(ReadPlacementValue(text, k), file.values[k]) << kPlacementKeys[k];
+            EXPECT_EQ(
+                ReadIniInteger(text, "Form", kPlacementKeys[k]).value_or(kPlacementDefaults[k]),
+                file.values[k])
+                << kPlacementKeys[k];
         }
         EXPECT_EQ(WritePlacement(text), BytesAfter(file, kSaved));
     }
