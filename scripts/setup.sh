@@ -30,6 +30,7 @@ test_packages=(
     dbus dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0
     # checking the desktop files
     desktop-file-utils appstream
+    strace # the killed-save suite: a save killed at each of its file-system calls
 )
 case $level in
 run) packages=("${run_packages[@]}") ;;
