@@ -30,14 +30,6 @@ TIniFile::~TIniFile()
     }
 }
 
-std::optional<std::string> TIniFile::ReadString(std::string_view section,
-                                                std::string_view key) const
-{
-    const auto value = ReadIniString(text_.text, section, key);
-    if (!value) return std::nullopt;
-    return std::string(*value);
-}
-
 int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
 {
     return ReadIniInteger(text_.text, section, key).value_or(defaultValue);

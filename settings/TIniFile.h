@@ -2,10 +2,9 @@
 // The placement file as the window reads and saves it: read once when opened; writes change
 // the text in memory, and the file is replaced once, whole and atomically, by UpdateFile or on
 // release. Keeps every byte (for a UTF-16 file every character) it was not asked to change;
-// does not watch the file for outside edits. Reads and writes no other file.
+// does not watch the file for outside edits. Reads no file but this one.
 #include "PlacementEncoding.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,9 +21,8 @@ public:
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
 
-    // The value as ReadIniString reads it, with every write applied, saved or not.
-    std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
-    // The value as ReadIniInteger reads it; defaultValue when absent or not a number.
+    // The value as ReadIniInteger reads it, with every write applied, saved or not;
+    // defaultValue when absent or not a number.
     int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
 
     // Changes the text only. A file that existed but could not be read (or decoded) is never

@@ -72,6 +72,21 @@ TEST(ValueEdits, UnquotingRemovesOnePairOfMatchingQuotes)
     }
 }
 
+TEST(ValueEdits, ReadingTrimsTheValueAndRemovesOnePairOfQuotes)
+{
+    const std::string_view text = "[Form]\r\nName =  a b \r\nQ=\" a b \"\r\nS=\"12'\r\nH=\r\n";
+    struct Case {
+        std::string_view key;
+        std::optional<std::string_view> expected;
+    };
+    const Case cases[] = {
+        {"Name", "a b"}, {"Q", " a b "}, {"S", "\"12'"}, {"H", ""}, {"Gone", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadIniString(text, "Form", c.key), c.expected) << c.key;
+    }
+}
+
 constexpr Placement kSaved = {100, 200, 300, 400};
 
 // Writes the window placement the way the program saves it.

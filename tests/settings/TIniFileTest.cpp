@@ -93,7 +93,7 @@ TEST_F(ReadAndSave, ReleaseSavesAllWritesInOneReplacement)
     EXPECT_EQ(FolderListing(folder.path()), std::vector<std::string>{"calc.ini"});
 }
 
-TEST_F(ReadAndSave, ReadsValuesWithoutSurroundingSpacesOrQuotes)
+TEST_F(ReadAndSave, ReadsIntegersWithoutSurroundingSpacesOrQuotes)
 {
     WriteBytes(path, "[Form]\r\nX = 12  \r\nY=\t$1F\r\nW=12abc\r\nH=\r\nName =  a b \r\n"
                      "Q=\" a b \"\r\nR='0x10'\r\nS=\"12'\r\nT=\"\"\r\n");
@@ -106,11 +106,6 @@ TEST_F(ReadAndSave, ReadsValuesWithoutSurroundingSpacesOrQuotes)
     EXPECT_EQ(ini.ReadInteger("Form", "R", -1), 16);
     EXPECT_EQ(ini.ReadInteger("Form", "S", -1), -1) << "quotes that do not match stay";
     EXPECT_EQ(ini.ReadInteger("Form", "T", -1), -1);
-    EXPECT_EQ(ini.ReadString("Form", "Name"), "a b");
-    EXPECT_EQ(ini.ReadString("Form", "Q"), " a b ");
-    EXPECT_EQ(ini.ReadString("Form", "S"), "\"12'");
-    EXPECT_EQ(ini.ReadString("Form", "H"), "");
-    EXPECT_EQ(ini.ReadString("Form", "Gone"), std::nullopt);
 }
 
 // The hand-written files, and files for the integer rule and the encoding guess, bytes in:
@@ -202,7 +197,7 @@ TEST_F(ReadAndSave, UnreadablePathsOpenEmptyAndAreNeverWritten)
     WriteBytes(folder / "plain", "file");
     for (const std::string name : {"dir", "fifo", "missing/calc.ini", "plain/calc.ini"}) {
         TIniFile ini(folder / name); // a FIFO must not block here
-        EXPECT_EQ(ini.ReadString("Form", "X"), std::nullopt) << name;
+        EXPECT_EQ(ini.ReadInteger("Form", "X", -1), -1) << name;
         // What was read and failed is refused at once; a missing folder when saving.
         EXPECT_THROW(
             {
@@ -248,7 +243,7 @@ TEST_F(ReadAndSave, FileThatCannotBeReadIsNeverOverwritten)
     WriteBytes(path, original);
     ASSERT_EQ(chmod(path.c_str(), 0200), 0);
     TIniFile ini(path);
-    EXPECT_EQ(ini.ReadString("Form", "X"), std::nullopt);
+    EXPECT_EQ(ini.ReadInteger("Form", "X", -1), -1);
     EXPECT_THROW(ini.WriteInteger("Form", "X", 2), PlacementFileError);
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     EXPECT_EQ(ReadBytes(path), original);
