@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
-all=(fuzz_text_to_value fuzz_value_to_text fuzz_ini_file)
+all=(fuzz_text_to_value fuzz_value_to_text fuzz_placement_text)
 read -r -a targets <<<"${FUZZ_TARGETS:-${all[*]}}"
 for target in "${targets[@]}"; do
     case " ${all[*]} " in
@@ -24,8 +24,7 @@ done
 [ -f build-sanitize/build.ninja ] || bash scripts/sanitize.sh configure
 cmake --build build-sanitize --target "${targets[@]}" >/dev/null
 
-# A RAM folder when there is one: the settings target replaces a real file there for part
-# of its inputs, without syncs.
+# A RAM folder when there is one, for the scratch corpora the targets add to.
 parent=/tmp
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then parent=/dev/shm; fi
 scratch=$(mktemp -d "$parent/calculator-fuzz.XXXXXX")
@@ -38,14 +37,13 @@ start=$(date +%s)
 pids=()
 for target in "${targets[@]}"; do
     corpus=$scratch/corpus/$target
-    mkdir -p "$corpus" "$scratch/tmp-$target"
+    mkdir -p "$corpus"
     cp -R "fuzz/corpus/$target/." "$corpus/"
     options=(-max_total_time="$seconds" -print_final_stats=1 -timeout=10
         -artifact_prefix="$artifacts/$target-")
     dict=fuzz/${target#fuzz_}.dict
     if [ -f "$dict" ]; then options+=(-dict="$dict"); fi
-    TMPDIR=$scratch/tmp-$target "build-sanitize/fuzz/$target" "${options[@]}" "$corpus" \
-        >"$logs/$target.log" 2>&1 &
+    "build-sanitize/fuzz/$target" "${options[@]}" "$corpus" >"$logs/$target.log" 2>&1 &
     pids+=($!)
 done
 

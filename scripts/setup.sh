@@ -34,6 +34,7 @@ test_packages=(
     espeak-ng
     # checking the desktop files
     desktop-file-utils appstream
+    strace # the killed-save suite: a save killed at each of its file-system calls
 )
 case $level in
 run) packages=("${run_packages[@]}") ;;

@@ -1,8 +1,5 @@
 #include "IniLines.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace calc
 {
 namespace
@@ -10,7 +7,15 @@ namespace
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kEndOfFileMark = '\x1A';
-constexpr std::size_t kUnknown = std::string_view::npos - 1;
+
+// The first CR or LF at or after from; npos when there is none.
+std::size_t NextBreak(std::string_view text, std::size_t from)
+{
+    for (; from < text.size(); ++from) {
+        if (text[from] == '\n' || text[from] == '\r') return from;
+    }
+    return std::string_view::npos;
+}
 
 // The line ending that starts at a "\r" or "\n".
 std::string_view LineEndingAt(std::string_view text, std::size_t at)
@@ -51,8 +56,9 @@ void Classify(std::string_view text, IniLine& line)
     }
     if (lead == '[') {
         // The name runs to the last ']'; what follows it is neither name nor error.
-        const std::size_t close = text.substr(0, last).rfind(']');
-        if (close != std::string_view::npos && close > first) {
+        const std::size_t inLine = text.substr(first, last - first).rfind(']');
+        if (inLine != std::string_view::npos && inLine > 0) {
+            const std::size_t close = first + inLine;
             line.kind = IniLineKind::Section;
             line.nameBegin = SkipSpaces(text, first + 1, close);
             line.nameEnd = TrimSpacesBack(text, line.nameBegin, close);
@@ -80,14 +86,18 @@ void Classify(std::string_view text, IniLine& line)
 
 } // namespace
 
-IniLineReader::IniLineReader(std::string_view text)
-    : text_(text), nextLf_(kUnknown), nextCr_(kUnknown)
+IniLineReader::IniLineReader(std::string_view text) : text_(text)
 {
     if (text.starts_with(kByteOrderMark)) position_ = kByteOrderMark.size();
     const bool marked = text.ends_with(kEndOfFileMark) && text.size() > position_;
     content_ = text.substr(0, marked ? text.size() - 1 : text.size());
-    const std::size_t firstBreak = NextBreak(position_);
-    if (firstBreak != std::string_view::npos) lineEnding_ = LineEndingAt(content_, firstBreak);
+}
+
+// Looked for only when asked: a read never needs it.
+std::string_view IniLineReader::lineEnding() const
+{
+    const std::size_t firstBreak = NextBreak(content_, 0);
+    return firstBreak == std::string_view::npos ? "\n" : LineEndingAt(content_, firstBreak);
 }
 
 bool IniLineReader::Next(IniLine& line)
@@ -95,7 +105,7 @@ bool IniLineReader::Next(IniLine& line)
     if (position_ >= content_.size()) return false;
     line = IniLine{};
     line.begin = position_;
-    const std::size_t lineBreak = NextBreak(position_);
+    const std::size_t lineBreak = NextBreak(content_, position_);
     if (lineBreak == std::string_view::npos) {
         line.end = content_.size();
         line.next = content_.size();
@@ -107,23 +117,6 @@ bool IniLineReader::Next(IniLine& line)
     Classify(text_, line);
     position_ = line.next;
     return true;
-}
-
-// The first CR or LF at or after from; npos when there is none.
-std::size_t IniLineReader::NextBreak(std::size_t from)
-{
-    nextLf_ = Find(nextLf_, '\n', from);
-    nextCr_ = Find(nextCr_, '\r', from);
-    return std::min(nextLf_, nextCr_);
-}
-
-std::size_t IniLineReader::Find(std::size_t known, char c, std::size_t from) const
-{
-    if (known != kUnknown && (known == std::string_view::npos || known >= from)) return known;
-    if (from >= content_.size()) return std::string_view::npos;
-    const void* found = std::memchr(content_.data() + from, c, content_.size() - from);
-    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - content_.data())
-                 : std::string_view::npos;
 }
 
 } // namespace calc

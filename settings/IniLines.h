@@ -1,5 +1,5 @@
 #pragma once
-// Splits profile-file text into classified lines with byte offsets, one line at a time; never
+// Splits placement-file text into classified lines with byte offsets, one line at a time; never
 // edits or copies the text, so the caller can rewrite one range and keep every other byte, and
 // can stop reading once it has found what it looks for.
 #include <cstddef>
@@ -40,7 +40,7 @@ public:
     explicit IniLineReader(std::string_view text);
 
     // The ending new lines get: the text's first line ending, "\n" when it has none.
-    std::string_view lineEnding() const { return lineEnding_; }
+    std::string_view lineEnding() const;
     // Where the lines stop: before a final end-of-file mark, else the text's size.
     std::size_t contentEnd() const { return content_.size(); }
 
@@ -48,17 +48,9 @@ public:
     bool Next(IniLine& line);
 
 private:
-    std::size_t NextBreak(std::size_t from);
-    std::size_t Find(std::size_t known, char c, std::size_t from) const;
-
     std::string_view text_;
     std::string_view content_;
     std::size_t position_ = 0;
-    std::string_view lineEnding_ = "\n";
-    // The next CR and LF found so far, kept until the reading passes them, so that the text is
-    // searched once for each rather than once per line.
-    std::size_t nextLf_;
-    std::size_t nextCr_;
 };
 
 } // namespace calc

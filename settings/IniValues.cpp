@@ -1,7 +1,9 @@
 #include "IniValues.h"
 
 #include "IniLines.h"
+#include "PlacementInteger.h"
 
+#include <initializer_list>
 #include <stdexcept>
 
 namespace calc
@@ -81,21 +83,32 @@ void CheckArguments(std::string_view section, std::string_view key, std::string_
 {
     if (HasLineBreak(section) || section.find(']') != std::string_view::npos ||
         (!section.empty() && HasOuterSpace(section))) {
-        throw std::invalid_argument("unusable profile section name");
+        throw std::invalid_argument("unusable section name");
     }
     if (HasLineBreak(key) || HasOuterSpace(key) || key.find('=') != std::string_view::npos ||
         key.front() == ';' || key.front() == '#' || key.front() == '[') {
-        throw std::invalid_argument("unusable profile key name");
+        throw std::invalid_argument("unusable key name");
     }
-    if (HasLineBreak(value)) throw std::invalid_argument("profile value with a line break");
+    if (HasLineBreak(value)) throw std::invalid_argument("value with a line break");
 }
 
-std::string KeyLine(std::string_view key, std::string_view value)
+// The text with the bytes from..to replaced by the pieces, built in one allocation.
+std::string Spliced(std::string_view text, std::size_t from, std::size_t to,
+                    std::initializer_list<std::string_view> first,
+                    std::initializer_list<std::string_view> second = {})
 {
-    std::string line(key);
-    line += '=';
-    line += value;
-    return line;
+    std::size_t size = text.size() - (to - from);
+    for (const auto pieces : {first, second}) {
+        for (const std::string_view piece : pieces) size += piece.size();
+    }
+    std::string result;
+    result.reserve(size);
+    result.append(text.substr(0, from));
+    for (const auto pieces : {first, second}) {
+        for (const std::string_view piece : pieces) result.append(piece);
+    }
+    result.append(text.substr(to));
+    return result;
 }
 
 } // namespace
@@ -119,6 +132,22 @@ std::string_view UnquoteIniValue(std::string_view value)
     return value;
 }
 
+std::optional<std::string_view> ReadIniString(std::string_view text, std::string_view section,
+                                              std::string_view key)
+{
+    const auto value = FindIniValue(text, section, key);
+    if (!value) return std::nullopt;
+    return UnquoteIniValue(*value);
+}
+
+std::optional<int> ReadIniInteger(std::string_view text, std::string_view section,
+                                  std::string_view key)
+{
+    const auto value = ReadIniString(text, section, key);
+    if (!value) return std::nullopt;
+    return ParsePlacementInteger(*value);
+}
+
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,
                         std::string_view value)
 {
@@ -126,33 +155,27 @@ std::string SetIniValue(std::string_view text, std::string_view section, std::st
     IniLineReader reader(text);
     const Location found = Locate(text, reader, section, key);
     const std::string_view eol = reader.lineEnding();
-    std::string result(text);
 
     if (found.keyLine) {
         const IniLine& line = *found.keyLine;
-        result.replace(line.valueBegin, line.valueEnd - line.valueBegin, value);
-        return result;
+        return Spliced(text, line.valueBegin, line.valueEnd, {value});
     }
 
     // A last line without a line ending stays so: the break goes before the new text.
-    const auto insertLines = [&](std::size_t at, bool afterOpenLine, const std::string& lines) {
-        if (afterOpenLine) {
-            result.insert(at, std::string(eol) + lines);
-            return;
-        }
+    const auto insertLines = [&](std::size_t at, bool afterOpenLine,
+                                 std::initializer_list<std::string_view> lines) {
+        if (afterOpenLine) return Spliced(text, at, at, {eol}, lines);
         // A lone CR right before a LF would join it into one CRLF and swallow a line.
         const bool wouldJoin = eol == "\r" && at < text.size() && text[at] == '\n';
-        result.insert(at, lines + std::string(wouldJoin ? "\r\n" : eol));
+        return Spliced(text, at, at, lines, {wouldJoin ? "\r\n" : eol});
     };
 
     if (found.header) {
-        insertLines(found.anchor.next, !found.anchor.hasLineEnding, KeyLine(key, value));
-        return result;
+        return insertLines(found.anchor.next, !found.anchor.hasLineEnding, {key, "=", value});
     }
     // New lines go before an end-of-file mark, which stays the last byte.
-    insertLines(reader.contentEnd(), found.endsOpen,
-                "[" + std::string(section) + "]" + std::string(eol) + KeyLine(key, value));
-    return result;
+    return insertLines(reader.contentEnd(), found.endsOpen,
+                       {"[", section, "]", eol, key, "=", value});
 }
 
 } // namespace calc

@@ -1,5 +1,5 @@
 #pragma once
-// Looks up and rewrites one key of profile-file bytes, keeping every other byte as it was.
+// Looks up and rewrites one key of placement-file text, keeping every other byte as it was.
 // Knows nothing about files on disk.
 #include <optional>
 #include <string>
@@ -15,6 +15,13 @@ std::optional<std::string_view> FindIniValue(std::string_view text, std::string_
 
 // The value with one pair of matching quotes around it ("..." or '...') removed.
 std::string_view UnquoteIniValue(std::string_view value);
+
+// What the program reads: the value found, unquoted.
+std::optional<std::string_view> ReadIniString(std::string_view text, std::string_view section,
+                                              std::string_view key);
+// That value as ParsePlacementInteger reads it; nullopt when missing or not such a number.
+std::optional<int> ReadIniInteger(std::string_view text, std::string_view section,
+                                  std::string_view key);
 
 // Returns text with the value set: replaced in place (quotes included), else added after the
 // section's last line that is neither blank nor a comment, else added with a new section at

@@ -1,8 +1,7 @@
 #include "TIniFile.h"
 
-#include "AtomicFile.h"
 #include "IniValues.h"
-#include "ProfileInteger.h"
+#include "PlacementFile.h"
 
 #include <stdexcept>
 #include <string>
@@ -10,18 +9,16 @@
 
 namespace calc
 {
-TIniFile::TIniFile(std::string path, const ProfileStorage& storage)
-    : path_(std::move(path)), storage_(&storage)
+TIniFile::TIniFile(std::string path) : path_(std::move(path))
 {
     std::string bytes;
-    unreadable_ = storage_->Read(path_, bytes) == StoredBytes::Unreadable;
-    auto decoded = DecodeProfileBytes(bytes);
+    unreadable_ = ReadWholeFile(path_, bytes) == ReadOutcome::Unreadable;
+    auto decoded = DecodePlacementBytes(bytes);
     if (!decoded) {
         unreadable_ = true;
         return;
     }
-    encoding_ = decoded->encoding;
-    text_ = std::move(decoded->text);
+    text_ = std::move(*decoded);
 }
 
 TIniFile::~TIniFile()
@@ -33,28 +30,18 @@ TIniFile::~TIniFile()
     }
 }
 
-std::optional<std::string> TIniFile::ReadString(std::string_view section,
-                                                std::string_view key) const
-{
-    const auto value = FindIniValue(text_, section, key);
-    if (!value) return std::nullopt;
-    return std::string(UnquoteIniValue(*value));
-}
-
 int TIniFile::ReadInteger(std::string_view section, std::string_view key, int defaultValue) const
 {
-    const auto value = ReadString(section, key);
-    if (!value) return defaultValue;
-    return ParseProfileInteger(*value).value_or(defaultValue);
+    return ReadIniInteger(text_.text, section, key).value_or(defaultValue);
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (unreadable_) throw IniWriteError("will not overwrite the unreadable file " + path_);
-    if (!CanEncode(encoding_, value)) throw std::invalid_argument("profile value not in UTF-8");
-    std::string updated = SetIniValue(text_, section, key, value);
-    if (updated == text_) return;
-    text_ = std::move(updated);
+    if (unreadable_) throw PlacementFileError("will not overwrite the unreadable file " + path_);
+    if (!CanEncode(text_.encoding, value)) throw std::invalid_argument("value not in UTF-8");
+    std::string updated = SetIniValue(text_.text, section, key, value);
+    if (updated == text_.text) return;
+    text_.text = std::move(updated);
     unsaved_ = true;
 }
 
@@ -66,7 +53,7 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, int 
 void TIniFile::UpdateFile()
 {
     if (!unsaved_) return;
-    storage_->Replace(path_, EncodeProfileBytes(encoding_, text_));
+    ReplaceFileAtomically(path_, EncodePlacementBytes(text_.encoding, text_.text));
     unsaved_ = false;
 }
 

@@ -1,7 +1,6 @@
 #include "IniValues.h"
 
 #include "HandWrittenFiles.h"
-#include "ProfileInteger.h"
 #include "RandomIniBytes.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +72,21 @@ TEST(ValueEdits, UnquotingRemovesOnePairOfMatchingQuotes)
     }
 }
 
+TEST(ValueEdits, ReadingTrimsTheValueAndRemovesOnePairOfQuotes)
+{
+    const std::string_view text = "[Form]\r\nName =  a b \r\nQ=\" a b \"\r\nS=\"12'\r\nH=\r\n";
+    struct Case {
+        std::string_view key;
+        std::optional<std::string_view> expected;
+    };
+    const Case cases[] = {
+        {"Name", "a b"}, {"Q", " a b "}, {"S", "\"12'"}, {"H", ""}, {"Gone", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadIniString(text, "Form", c.key), c.expected) << c.key;
+    }
+}
+
 constexpr Placement kSaved = {100, 200, 300, 400};
 
 // Writes the window placement the way the program saves it.
@@ -84,14 +98,6 @@ std::string WritePlacement(std::string text)
     return text;
 }
 
-// The integer a key holds, read as the file object reads it.
-int ReadPlacementValue(std::string_view text, std::size_t k)
-{
-    const auto value = FindIniValue(text, "Form", kPlacementKeys[k]);
-    if (!value) return kPlacementDefaults[k];
-    return ParseProfileInteger(UnquoteIniValue(*value)).value_or(kPlacementDefaults[k]);
-}
-
 // This layer sees text: the UTF-16 files are the encoding's and the file object's.
 TEST(ValueEdits, HandWrittenFilesReadTheirValuesAndKeepEveryOtherByte)
 {
@@ -100,7 +106,10 @@ TEST(ValueEdits, HandWrittenFilesReadTheirValuesAndKeepEveryOtherByte)
         SCOPED_TRACE(file.name);
         const std::string text = BytesBefore(file);
         for (std::size_t k = 0; k < kPlacementKeys.size(); ++k) {
-            EXPECT_EQ(ReadPlacementValue(text, k), file.values[k]) << kPlacementKeys[k];
+            EXPECT_EQ(
+                ReadIniInteger(text, "Form", kPlacementKeys[k]).value_or(kPlacementDefaults[k]),
+                file.values[k])
+                << kPlacementKeys[k];
         }
         EXPECT_EQ(WritePlacement(text), BytesAfter(file, kSaved));
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Random byte strings made mostly of pieces that matter to the profile format, so that
+// Random byte strings made mostly of pieces that matter to the placement file's format, so that
 // random texts hit sections, keys, odd line endings and binary bytes often.
 #include <array>
 #include <random>

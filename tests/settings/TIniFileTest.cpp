@@ -3,11 +3,15 @@
 #include "FileBytes.h"
 #include "FolderListing.h"
 #include "HandWrittenFiles.h"
+#include "PlacementFile.h"
+#include "RepeatedKills.h"
 #include "TempFolder.h"
+#include "TemporaryLookAlikes.h"
 #include "Utf16Bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace calc
@@ -32,7 +37,7 @@ ino_t InodeOf(const std::string& path)
     return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
-class SettingsFile : public testing::Test
+class ReadAndSave : public testing::Test
 {
 protected:
     TempFolder folder;
@@ -48,16 +53,15 @@ protected:
     }
 };
 
-TEST_F(SettingsFile, MissingFileIsCreatedOnUpdateAndReadsBack)
+TEST_F(ReadAndSave, MissingFileIsCreatedOnUpdateAndReadsBack)
 {
     TIniFile ini(path);
     EXPECT_EQ(ini.ReadInteger("Form", "X", -1), -1);
     SavePlacement(ini);
-    const std::string expected = "[Form]\nX=10\nY=-20\nW=300\nH=2147483647\n";
-    EXPECT_EQ(ini.text(), expected);
+    EXPECT_EQ(ini.ReadInteger("Form", "Y", 0), -20);
     EXPECT_FALSE(fs::exists(path)) << "writes stay in memory until the update";
     ini.UpdateFile();
-    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(ReadBytes(path), "[Form]\nX=10\nY=-20\nW=300\nH=2147483647\n");
 
     const TIniFile again(path);
     EXPECT_EQ(again.ReadInteger("Form", "X", 0), 10);
@@ -66,7 +70,7 @@ TEST_F(SettingsFile, MissingFileIsCreatedOnUpdateAndReadsBack)
 }
 
 // Four writes are one replacement: the file keeps its old inode until the object saves, once.
-TEST_F(SettingsFile, ReleaseSavesAllWritesInOneReplacement)
+TEST_F(ReadAndSave, ReleaseSavesAllWritesInOneReplacement)
 {
     WriteBytes(path, "[Form]\nX=1\nY=2\nW=3\nH=4\n");
     const ino_t before = InodeOf(path);
@@ -89,7 +93,7 @@ TEST_F(SettingsFile, ReleaseSavesAllWritesInOneReplacement)
     EXPECT_EQ(FolderListing(folder.path()), std::vector<std::string>{"calc.ini"});
 }
 
-TEST_F(SettingsFile, ReadsValuesWithoutSurroundingSpacesOrQuotes)
+TEST_F(ReadAndSave, ReadsIntegersWithoutSurroundingSpacesOrQuotes)
 {
     WriteBytes(path, "[Form]\r\nX = 12  \r\nY=\t$1F\r\nW=12abc\r\nH=\r\nName =  a b \r\n"
                      "Q=\" a b \"\r\nR='0x10'\r\nS=\"12'\r\nT=\"\"\r\n");
@@ -102,16 +106,11 @@ TEST_F(SettingsFile, ReadsValuesWithoutSurroundingSpacesOrQuotes)
     EXPECT_EQ(ini.ReadInteger("Form", "R", -1), 16);
     EXPECT_EQ(ini.ReadInteger("Form", "S", -1), -1) << "quotes that do not match stay";
     EXPECT_EQ(ini.ReadInteger("Form", "T", -1), -1);
-    EXPECT_EQ(ini.ReadString("Form", "Name"), "a b");
-    EXPECT_EQ(ini.ReadString("Form", "Q"), " a b ");
-    EXPECT_EQ(ini.ReadString("Form", "S"), "\"12'");
-    EXPECT_EQ(ini.ReadString("Form", "H"), "");
-    EXPECT_EQ(ini.ReadString("Form", "Gone"), std::nullopt);
 }
 
 // The hand-written files, and files for the integer rule and the encoding guess, bytes in:
 // the values they hold and the bytes a save leaves.
-TEST_F(SettingsFile, HandWrittenFormsReadTheirValuesAndKeepEveryOtherByte)
+TEST_F(ReadAndSave, HandWrittenFormsReadTheirValuesAndKeepEveryOtherByte)
 {
     const HandWrittenFile own[] = {
         {"32-bit boundaries",
@@ -147,7 +146,7 @@ TEST_F(SettingsFile, HandWrittenFormsReadTheirValuesAndKeepEveryOtherByte)
     }
 }
 
-TEST_F(SettingsFile, SavingRewritesOnlyThePlacementOnDisk)
+TEST_F(ReadAndSave, SavingRewritesOnlyThePlacementOnDisk)
 {
     WriteBytes(path, "\xEF\xBB\xBF; settings\r\n"
                      "[General]\r\n"
@@ -174,10 +173,9 @@ TEST_F(SettingsFile, SavingRewritesOnlyThePlacementOnDisk)
                                "\r\n"
                                "[Other]\r\n"
                                "X=5");
-    EXPECT_EQ(ini.text(), ReadBytes(path));
 }
 
-TEST_F(SettingsFile, ReadOnlyFileStaysAsItWasOnDisk)
+TEST_F(ReadAndSave, ReadOnlyFileStaysAsItWasOnDisk)
 {
     const std::string original = "[Form]\nX=1\n";
     WriteBytes(path, original);
@@ -185,28 +183,28 @@ TEST_F(SettingsFile, ReadOnlyFileStaysAsItWasOnDisk)
     {
         TIniFile ini(path);
         ini.WriteInteger("Form", "X", 99);
-        EXPECT_THROW(ini.UpdateFile(), IniWriteError);
+        EXPECT_THROW(ini.UpdateFile(), PlacementFileError);
         EXPECT_EQ(ini.ReadInteger("Form", "X", 0), 99) << "the change stays in memory";
     } // releasing tries once more, quietly
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_EQ(FolderListing(folder.path()), std::vector<std::string>{"calc.ini"});
 }
 
-TEST_F(SettingsFile, UnreadablePathsOpenEmptyAndAreNeverWritten)
+TEST_F(ReadAndSave, UnreadablePathsOpenEmptyAndAreNeverWritten)
 {
     fs::create_directory(folder.path() / "dir");
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
     WriteBytes(folder / "plain", "file");
     for (const std::string name : {"dir", "fifo", "missing/calc.ini", "plain/calc.ini"}) {
         TIniFile ini(folder / name); // a FIFO must not block here
-        EXPECT_EQ(ini.text(), "") << name;
+        EXPECT_EQ(ini.ReadInteger("Form", "X", -1), -1) << name;
         // What was read and failed is refused at once; a missing folder when saving.
         EXPECT_THROW(
             {
                 ini.WriteInteger("Form", "X", 1);
                 ini.UpdateFile();
             },
-            IniWriteError)
+            PlacementFileError)
             << name;
     }
     EXPECT_TRUE(fs::is_directory(folder.path() / "dir"));
@@ -216,19 +214,19 @@ TEST_F(SettingsFile, UnreadablePathsOpenEmptyAndAreNeverWritten)
 }
 
 // Half a code unit cannot be written back as it was, so such a file is never written.
-TEST_F(SettingsFile, Utf16FileWithAnOddByteCountIsNeverWritten)
+TEST_F(ReadAndSave, Utf16FileWithAnOddByteCountIsNeverWritten)
 {
     const std::string original = Utf16Bytes(u"[Form]\nX=1\n", false) + "\x0A";
     WriteBytes(path, original);
     {
         TIniFile ini(path);
         EXPECT_EQ(ini.ReadInteger("Form", "X", 7), 7);
-        EXPECT_THROW(ini.WriteInteger("Form", "X", 2), IniWriteError);
+        EXPECT_THROW(ini.WriteInteger("Form", "X", 2), PlacementFileError);
     }
     EXPECT_EQ(ReadBytes(path), original);
 }
 
-TEST_F(SettingsFile, Utf16FileTakesOnlyUtf8Values)
+TEST_F(ReadAndSave, Utf16FileTakesOnlyUtf8Values)
 {
     WriteBytes(path, Utf16Bytes(u"[Form]\n", true));
     TIniFile ini(path);
@@ -238,17 +236,149 @@ TEST_F(SettingsFile, Utf16FileTakesOnlyUtf8Values)
     EXPECT_EQ(ReadBytes(path), Utf16Bytes(u"[Form]\nName=電卓\n", true));
 }
 
-TEST_F(SettingsFile, FileThatCannotBeReadIsNeverOverwritten)
+TEST_F(ReadAndSave, FileThatCannotBeReadIsNeverOverwritten)
 {
     if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
     const std::string original = "[Form]\nX=1\n";
     WriteBytes(path, original);
     ASSERT_EQ(chmod(path.c_str(), 0200), 0);
     TIniFile ini(path);
-    EXPECT_EQ(ini.text(), "");
-    EXPECT_THROW(ini.WriteInteger("Form", "X", 2), IniWriteError);
+    EXPECT_EQ(ini.ReadInteger("Form", "X", -1), -1);
+    EXPECT_THROW(ini.WriteInteger("Form", "X", 2), PlacementFileError);
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     EXPECT_EQ(ReadBytes(path), original);
+}
+
+// Nothing beside the file is read at the start, however much it looks like a save's copy:
+// an older version's rewrite copy, a save's leftovers. None of them changes what is read,
+// and each stays as it was, a folder of such a name included, which a save then ignores.
+TEST_F(ReadAndSave, NoFileBesideThePlacementFileIsRead)
+{
+    const std::string original = "[Form]\nX=1\nY=2\nW=300\nH=200\n";
+    const std::string other = folder / "other-name.ini";
+    WriteBytes(path, original);
+    fs::create_hard_link(path, other);
+    const std::string copy = "[Form]\nX=9\nY=9\nW=9\nH=9\n";
+    std::vector<std::string> planted(std::begin(kTemporaryLookAlikes),
+                                     std::end(kTemporaryLookAlikes));
+    planted.push_back(".calc.ini.new");
+    for (const std::string& name : planted) WriteBytes(folder / name, copy);
+    fs::create_directory(folder.path() / ".other-name.ini.rewrite");
+    const std::vector<std::string> before = FolderListing(folder.path());
+
+    const TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("Form", "X", -1), 1);
+    EXPECT_EQ(ini.ReadInteger("Form", "H", -1), 200);
+    const TIniFile throughOther(other);
+    EXPECT_EQ(throughOther.ReadInteger("Form", "W", -1), 300);
+    EXPECT_EQ(FolderListing(folder.path()), before);
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(ReadBytes(other), original);
+    for (const std::string& name : planted) EXPECT_EQ(ReadBytes(folder / name), copy) << name;
+
+    TIniFile saving(other);
+    saving.WriteInteger("Form", "X", 5);
+    saving.UpdateFile();
+    EXPECT_EQ(TIniFile(other).ReadInteger("Form", "X", -1), 5);
+    EXPECT_EQ(ReadBytes(path), original);
+}
+
+// A program saving its placement, killed at random moments: the four values are always
+// those of one save, and the rest of the file is whole. The padding makes each save slow
+// enough for kills to land inside it. A second name keeps the file it had.
+TEST_F(ReadAndSave, KilledSaveLeavesTheFourValuesOfOneSave)
+{
+    const std::string padding = "; " + std::string(1 << 20, 'p') + "\n";
+    const std::string original = padding + "[Form]\nX=0\nY=0\nW=0\nH=0\n";
+    const std::string other = folder / "other-name.ini";
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "two names" : "one name");
+        WriteBytes(path, original);
+        if (linked) fs::create_hard_link(path, other);
+        for (int round = 0; round < 12; ++round) {
+            KillWhileRepeating(
+                [&] {
+                    TIniFile ini(path);
+                    const int base = ini.ReadInteger("Form", "X", -1) + 1;
+                    for (const char* key : {"X", "Y", "W", "H"})
+                        ini.WriteInteger("Form", key, base);
+                    ini.UpdateFile();
+                },
+                30000);
+            const TIniFile now(path);
+            const int x = now.ReadInteger("Form", "X", -1);
+            SCOPED_TRACE("round " + std::to_string(round) + ", X=" + std::to_string(x));
+            EXPECT_GT(x, 0);
+            EXPECT_EQ(now.ReadInteger("Form", "Y", -1), x);
+            EXPECT_EQ(now.ReadInteger("Form", "W", -1), x);
+            EXPECT_EQ(now.ReadInteger("Form", "H", -1), x);
+            EXPECT_TRUE(ReadBytes(path).starts_with(padding));
+            if (linked) {
+                EXPECT_EQ(ReadBytes(other), original);
+            }
+        }
+        fs::remove(other);
+    }
+}
+
+// Two copies of the program closing at the same moment, on a file with one name and on one
+// with two: each name holds one complete file afterwards, the saved name one of the two
+// saves' (the other save may fail), and nothing is left beside it. The copies start
+// together so that their renames fall close.
+TEST_F(ReadAndSave, TwoInstancesSavingAtOnceLeaveCompleteFiles)
+{
+    const std::string padding = "; " + std::string(64 << 10, 'p') + "\n";
+    const auto content = [&](int value) {
+        const std::string v = std::to_string(value);
+        return padding + "[Form]\nX=" + v + "\nY=" + v + "\nW=" + v + "\nH=" + v + "\n";
+    };
+    const std::string other = folder / "other-name.ini";
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "two names" : "one name");
+        for (int round = 0; round < 40; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            fs::remove(other);
+            WriteBytes(path, content(0));
+            if (linked) fs::create_hard_link(path, other);
+            int start[2];
+            ASSERT_EQ(pipe(start), 0);
+            pid_t children[2];
+            for (int id = 1; id <= 2; ++id) {
+                children[id - 1] = fork();
+                ASSERT_GE(children[id - 1], 0);
+                if (children[id - 1] != 0) continue;
+                close(start[1]);
+                char go = 0;
+                if (read(start[0], &go, 1) != 0) _exit(3);
+                try {
+                    TIniFile ini(path);
+                    for (const char* key : {"X", "Y", "W", "H"}) ini.WriteInteger("Form", key, id);
+                    ini.UpdateFile();
+                } catch (const PlacementFileError&) {
+                    _exit(1);
+                }
+                _exit(0);
+            }
+            close(start[0]);
+            close(start[1]); // both copies go
+            for (const pid_t child : children) {
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << status;
+            }
+            // Whichever save reported a failure (a destructor tries once more unseen), the file
+            // holds one of the two, never the old content.
+            const std::string now = ReadBytes(path);
+            EXPECT_TRUE(now == content(1) || now == content(2)) << now.size() << " bytes";
+            if (linked) {
+                EXPECT_EQ(ReadBytes(other), content(0));
+                EXPECT_EQ(FolderListing(folder.path()),
+                          (std::vector<std::string>{"calc.ini", "other-name.ini"}));
+            } else {
+                EXPECT_EQ(FolderListing(folder.path()), std::vector<std::string>{"calc.ini"});
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Every line of a profile text at once, for checks that look at a whole file.
+// Every line of a placement-file text at once, for checks that look at a whole file.
 #include "IniLines.h"
 
 #include <cstddef>
@@ -15,13 +15,21 @@ struct IniDocument {
     std::vector<IniLine> lines;
 };
 
-inline IniDocument ParseIni(std::string_view text)
+// Fills document, keeping the room its lines had, so that a caller parsing over and over
+// (the fuzzer) allocates only for a text longer than any before.
+inline void ParseIni(std::string_view text, IniDocument& document)
 {
     IniLineReader reader(text);
-    IniDocument document{reader.lineEnding(), reader.contentEnd(), {}};
-    // A first guess of eight bytes a line saves most of the regrowing on long files.
-    document.lines.reserve(text.size() / 8 + 1);
+    document.lineEnding = reader.lineEnding();
+    document.contentEnd = reader.contentEnd();
+    document.lines.clear();
     for (IniLine line; reader.Next(line);) document.lines.push_back(line);
+}
+
+inline IniDocument ParseIni(std::string_view text)
+{
+    IniDocument document;
+    ParseIni(text, document);
     return document;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// Names beside "calc.ini" that look like the temporaries its save makes
-// (".calc.ini.tmp-<pid>-<counter>-<tick>") but are not: the sweep after a save leaves them.
+// Names beside "calc.ini" that look like what a save makes, or what older versions made
+// (".calc.ini.rewrite", ".calc.ini.tmp-<pid>-<counter>-<tick>"), but are not the one name a
+// save clears, ".calc.ini.new": neither reading nor saving the file touches them.
 #include <string_view>
 
 inline constexpr std::string_view kTemporaryLookAlikes[] = {
-    ".calc.ini.tmp-41-7-",      ".calc.ini.tmp-41-7",  ".calc.ini.tmp-41-7-1x",
-    ".calc.ini.tmp-41-7-1.bak", ".calc.ini.tmp--7-1",  ".calc.ini.tmp-+41-7-1",
-    ".calc.ini.tmp-41-7-1-2",   "calc.ini.tmp-41-7-1", ".other.ini.tmp-41-7-1",
-    ".calc.ini.TMP-41-7-1",     ".calc.ini",
+    ".calc.ini.rewrite",  ".calc.ini.tmp-41-7-123456",
+    ".calc.ini.new-41-7", ".calc.ini.new.bak",
+    "calc.ini.new",       ".calc.ini.NEW",
+    ".other.ini.new",     ".calc.ini",
 };

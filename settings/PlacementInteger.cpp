@@ -1,4 +1,4 @@
-#include "ProfileInteger.h"
+#include "PlacementInteger.h"
 
 #include <cstdint>
 
@@ -21,7 +21,7 @@ int DigitValue(char c, int base)
 
 } // namespace
 
-std::optional<int> ParseProfileInteger(std::string_view text)
+std::optional<int> ParsePlacementInteger(std::string_view text)
 {
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {

@@ -1,5 +1,5 @@
 #pragma once
-// Turns a profile file's bytes into the text the line machinery reads, and back. A file that
+// Turns the placement file's bytes into the text the line machinery reads, and back. A file that
 // starts with a UTF-16 byte-order mark is decoded to UTF-8; any other file is its own text.
 // Knows nothing about lines, sections or keys.
 #include <optional>
@@ -9,28 +9,28 @@
 namespace calc
 {
 
-enum class ProfileEncoding {
+enum class PlacementEncoding {
     Bytes,             // no UTF-16 mark: the bytes are the text
     Utf16LittleEndian, // starts with FF FE
     Utf16BigEndian,    // starts with FE FF
 };
 
-struct ProfileText {
-    ProfileEncoding encoding = ProfileEncoding::Bytes;
+struct PlacementText {
+    PlacementEncoding encoding = PlacementEncoding::Bytes;
     std::string text; // UTF-8 without the UTF-16 mark, for a UTF-16 file
 };
 
 // A surrogate without its partner is kept as its own three-byte sequence (ED A0 80 …
 // ED BF BF), so every code unit comes back on encoding. UTF-16 bytes of odd number cannot
 // come back whole: nullopt.
-std::optional<ProfileText> DecodeProfileBytes(std::string_view bytes);
+std::optional<PlacementText> DecodePlacementBytes(std::string_view bytes);
 
-// Whether EncodeProfileBytes can take this text: always for Bytes; for UTF-16, UTF-8 with
+// Whether EncodePlacementBytes can take this text: always for Bytes; for UTF-16, UTF-8 with
 // lone surrogates allowed as above.
-bool CanEncode(ProfileEncoding encoding, std::string_view text);
+bool CanEncode(PlacementEncoding encoding, std::string_view text);
 
 // The file's bytes for the text, with the mark for UTF-16. Text CanEncode refuses throws
 // std::invalid_argument.
-std::string EncodeProfileBytes(ProfileEncoding encoding, std::string_view text);
+std::string EncodePlacementBytes(PlacementEncoding encoding, std::string_view text);
 
 } // namespace calc

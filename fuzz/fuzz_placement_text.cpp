@@ -1,31 +1,20 @@
-// The settings file as the calculator saves its window placement, on arbitrary file bytes.
-// The first 16 bytes are the four values (native int32) for X, Y, W and H; the rest is the
-// file. After the four writes and the one update the values must read back from a fresh
-// TIniFile, and the file must have exactly the lines the rule below gives, each ending as
-// that rule says. A UTF-16 file is compared as the text it decodes to, and must come back in
-// its own encoding; one that cannot be decoded must be refused and left as it was.
-// One input in sixteen, picked by a hash of its bytes, goes through a real file, replaced
-// atomically in a RAM folder without syncs, and nothing may be left beside it; every other
-// input goes through bytes held in memory, where the reading, editing and encoding are the
-// same and run many times faster than any file system call allows.
-#include "AtomicFile.h"
-#include "FileBytes.h"
-#include "FolderListing.h"
+// The placement file's text as the calculator saves its window placement, on arbitrary file
+// bytes, all in memory. The first 16 bytes are the four values (native int32) for X, Y, W and
+// H; the rest is the file. The bytes are decoded, the four values set and the text encoded
+// again, as a save does; the result must decode in the file's own encoding, read back the four
+// values, and have exactly the lines the rule below gives, each ending as that rule says. A
+// UTF-16 file is compared as the text it decodes to; only UTF-16 of an odd byte count may be
+// refused, and any file that is not changed must encode back to its own bytes.
 #include "FuzzCheck.h"
 #include "IniDocument.h"
 #include "IniValues.h"
-#include "ProfileEncoding.h"
-#include "ProfileStorage.h"
-#include "TIniFile.h"
-#include "TempFolder.h"
+#include "PlacementEncoding.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +65,7 @@ void Expect(std::string_view old, const calc::IniDocument& before,
     const auto name = [&](const calc::IniLine& line) {
         return old.substr(line.nameBegin, line.nameEnd - line.nameBegin);
     };
+    expected.contents.clear();
     expected.contents.reserve(lines.size() + 1 + kKeys.size());
     for (const calc::IniLine& line : lines) expected.contents.push_back(Content(old, line));
     std::size_t owned = 0;
@@ -124,8 +114,12 @@ void Expect(std::string_view old, const calc::IniDocument& before,
 void CheckLinesKept(std::string_view old, std::string_view now,
                     const std::array<std::string, 4>& values)
 {
-    const calc::IniDocument before = calc::ParseIni(old);
-    const calc::IniDocument after = calc::ParseIni(now);
+    // Kept from input to input, with the room they have grown to.
+    static calc::IniDocument before;
+    static calc::IniDocument after;
+    static Expectation expected;
+    calc::ParseIni(old, before);
+    calc::ParseIni(now, after);
     const auto context = [&] { return "file " + Escaped(old) + " became " + Escaped(now); };
     constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
     FUZZ_EXPECT(old.starts_with(kUtf8Mark) == now.starts_with(kUtf8Mark),
@@ -133,7 +127,6 @@ void CheckLinesKept(std::string_view old, std::string_view now,
     FUZZ_EXPECT(before.contentEnd == old.size() || now.ends_with('\x1A'),
                 context() + ": the end-of-file mark is no longer last");
 
-    Expectation expected;
     Expect(old, before, values, expected);
     FUZZ_EXPECT(after.lines.size() == expected.contents.size(),
                 context() + ": " + std::to_string(after.lines.size()) + " lines, expected " +
@@ -171,57 +164,18 @@ void CheckLinesKept(std::string_view old, std::string_view now,
     }
 }
 
-// One file's bytes in memory.
-class MemoryStorage final : public calc::ProfileStorage
-{
-public:
-    calc::StoredBytes Read(const std::string&, std::string& bytes) const override
-    {
-        bytes = held;
-        return calc::StoredBytes::Read;
-    }
-    void Replace(const std::string&, std::string_view bytes) const override { held = bytes; }
-
-    mutable std::string held;
-};
-
-// The file the input is written to, in memory or on disk, with the same calls for both.
-class Store
-{
-public:
-    Store(bool onDisk, const std::string& path) : onDisk_(onDisk), path_(path) {}
-    const calc::ProfileStorage& storage() const { return onDisk_ ? calc::FileStorage() : memory_; }
-    void Write(std::string_view bytes)
-    {
-        if (onDisk_)
-            WriteBytes(path_, bytes);
-        else
-            memory_.held = bytes;
-    }
-    // Valid until the next call.
-    const std::string& bytes()
-    {
-        if (!onDisk_) return memory_.held;
-        read_ = ReadBytes(path_);
-        return read_;
-    }
-
-private:
-    bool onDisk_;
-    const std::string& path_;
-    MemoryStorage memory_;
-    std::string read_;
-};
-
 } // namespace
+
+// Every allocation here is a few hundred bytes at most, so a quarantine of 10 MB still holds the
+// frees of thousands of inputs; the default 256 MB kept every allocation on fresh pages, and
+// their first touch took a fifth of each run.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=10";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // One folder for the whole run, under TMPDIR (scripts/fuzz.sh puts it in RAM).
-    static const TempFolder kFolder;
-    static const std::string kPath = kFolder / "settings.ini";
-    static const bool unsynced = (calc::SetDiskSync(false), true);
-    (void)unsynced;
     std::array<std::int32_t, 4> numbers{};
     if (size < sizeof numbers) return 0;
     std::memcpy(numbers.data(), data, sizeof numbers);
@@ -230,59 +184,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<std::string, 4> values;
     for (std::size_t k = 0; k < kKeys.size(); ++k) values[k] = std::to_string(numbers[k]);
 
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const bool onDisk = std::hash<std::string_view>{}(input) % 16 == 0;
-    Store store(onDisk, kPath);
-    store.Write(bytes);
-    const std::optional<calc::ProfileText> decoded = calc::DecodeProfileBytes(bytes);
-    if (!decoded) {
-        bool refused = false;
-        try {
-            calc::TIniFile ini(kPath, store.storage());
-            ini.WriteInteger("Form", "X", numbers[0]);
-        } catch (const calc::IniWriteError&) {
-            refused = true;
-        }
-        FUZZ_EXPECT(refused, "undecodable file " + Escaped(bytes) + " was not refused");
-        FUZZ_EXPECT(store.bytes() == bytes, "undecodable file " + Escaped(bytes) + " changed");
-        return 0;
-    }
+    const std::optional<calc::PlacementText> decoded = calc::DecodePlacementBytes(bytes);
+    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    FUZZ_EXPECT(decoded.has_value() == !(utf16 && bytes.size() % 2 != 0),
+                "file " + Escaped(bytes) + (decoded ? " decoded" : " refused"));
+    if (!decoded) return 0;
     const std::string_view old = decoded->text;
+    FUZZ_EXPECT(calc::EncodePlacementBytes(decoded->encoding, old) == bytes,
+                "file " + Escaped(bytes) + " does not encode back to itself");
+
+    std::string now;
+    std::string nowBytes;
     try {
-        calc::TIniFile ini(kPath, store.storage());
-        FUZZ_EXPECT(ini.text() == old,
-                    "TIniFile read " + Escaped(ini.text()) + " from " + Escaped(bytes));
         for (std::size_t k = 0; k < kKeys.size(); ++k)
-            ini.WriteInteger("Form", kKeys[k], numbers[k]);
-        FUZZ_EXPECT(store.bytes() == bytes,
-                    "file " + Escaped(bytes) + " changed before the update");
-        ini.UpdateFile();
+            now = calc::SetIniValue(k == 0 ? old : now, "Form", kKeys[k], values[k]);
+        nowBytes = calc::EncodePlacementBytes(decoded->encoding, now);
     } catch (const std::exception& e) {
         FuzzFailure("writing the placement does not throw",
                     "file " + Escaped(bytes) + ": " + e.what());
     }
-    const std::string& nowBytes = store.bytes();
-    const std::optional<calc::ProfileText> reread = calc::DecodeProfileBytes(nowBytes);
-    FUZZ_EXPECT(reread && reread->encoding == decoded->encoding,
+    const std::optional<calc::PlacementText> reread = calc::DecodePlacementBytes(nowBytes);
+    FUZZ_EXPECT(reread && reread->encoding == decoded->encoding && reread->text == now,
                 "file " + Escaped(bytes) + " saved as " + Escaped(nowBytes) +
-                    " in another encoding");
-    const std::string_view now = reread->text;
+                    " does not decode to its text in its own encoding");
 
-    if (onDisk) {
-        const std::vector<std::string> entries = FolderListing(kFolder.path());
-        FUZZ_EXPECT(entries.size() == 1 && entries[0] == "settings.ini",
-                    "files left beside the settings file");
-    }
-
-    const calc::TIniFile fresh(kPath, store.storage());
     for (std::size_t k = 0; k < kKeys.size(); ++k) {
-        const auto context = [&] {
-            return "file " + Escaped(old) + " saved as " + Escaped(now) + ": key " +
-                   std::string(kKeys[k]);
-        };
-        // The file's bytes were checked above; this reads them back as the program does.
-        FUZZ_EXPECT(fresh.ReadInteger("Form", kKeys[k], ~numbers[k]) == numbers[k],
-                    context() + " does not read back " + values[k]);
+        FUZZ_EXPECT(calc::ReadIniInteger(now, "Form", kKeys[k]) == numbers[k],
+                    "file " + Escaped(old) + " saved as " + Escaped(now) + ": key " +
+                        std::string(kKeys[k]) + " does not read back " + values[k]);
     }
     CheckLinesKept(old, now, values);
     return 0;

@@ -1,4 +1,4 @@
-#include "ProfileEncoding.h"
+#include "PlacementEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -18,31 +18,31 @@ TEST(Encoding, OnlyAUtf16MarkChangesTheEncoding)
 {
     struct Case {
         std::string bytes;
-        ProfileEncoding encoding;
+        PlacementEncoding encoding;
         std::string text;
     };
     const Case cases[] = {
-        {"[Form]\n", ProfileEncoding::Bytes, "[Form]\n"},
-        {"\xEF\xBB\xBFX=1", ProfileEncoding::Bytes, "\xEF\xBB\xBFX=1"},
-        {"X\0=\0"s, ProfileEncoding::Bytes, "X\0=\0"s}, // no mark, no guess
-        {"\xFF\xFEX\0=\0"s, ProfileEncoding::Utf16LittleEndian, "X="},
-        {"\xFE\xFF\0X\0="s, ProfileEncoding::Utf16BigEndian, "X="},
-        {"\xFF\xFE\xFF\xFE", ProfileEncoding::Utf16LittleEndian,
+        {"[Form]\n", PlacementEncoding::Bytes, "[Form]\n"},
+        {"\xEF\xBB\xBFX=1", PlacementEncoding::Bytes, "\xEF\xBB\xBFX=1"},
+        {"X\0=\0"s, PlacementEncoding::Bytes, "X\0=\0"s}, // no mark, no guess
+        {"\xFF\xFEX\0=\0"s, PlacementEncoding::Utf16LittleEndian, "X="},
+        {"\xFE\xFF\0X\0="s, PlacementEncoding::Utf16BigEndian, "X="},
+        {"\xFF\xFE\xFF\xFE", PlacementEncoding::Utf16LittleEndian,
          "\xEF\xBB\xBF"}, // a second mark is text
-        {"\xFE\xFF\x30\x02\xD8\x3D\xDE\x00"s, ProfileEncoding::Utf16BigEndian,
+        {"\xFE\xFF\x30\x02\xD8\x3D\xDE\x00"s, PlacementEncoding::Utf16BigEndian,
          "\xE3\x80\x82\xF0\x9F\x98\x80"},
-        {"\xFF\xFE", ProfileEncoding::Utf16LittleEndian, ""},
+        {"\xFF\xFE", PlacementEncoding::Utf16LittleEndian, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
-        const auto decoded = DecodeProfileBytes(c.bytes);
+        const auto decoded = DecodePlacementBytes(c.bytes);
         ASSERT_TRUE(decoded.has_value());
         EXPECT_EQ(decoded->encoding, c.encoding);
         EXPECT_EQ(decoded->text, c.text);
-        EXPECT_EQ(EncodeProfileBytes(decoded->encoding, decoded->text), c.bytes);
+        EXPECT_EQ(EncodePlacementBytes(decoded->encoding, decoded->text), c.bytes);
     }
-    EXPECT_EQ(DecodeProfileBytes("\xFF\xFEX"), std::nullopt) << "half a code unit";
-    EXPECT_EQ(DecodeProfileBytes("\xFE\xFF\0X\0"s), std::nullopt);
+    EXPECT_EQ(DecodePlacementBytes("\xFF\xFEX"), std::nullopt) << "half a code unit";
+    EXPECT_EQ(DecodePlacementBytes("\xFE\xFF\0X\0"s), std::nullopt);
 }
 
 // Any code units, lone surrogates included, come back as they were in both byte orders.
@@ -64,10 +64,10 @@ TEST(Encoding, RandomCodeUnitsSurviveDecodingAndEncoding)
             bytes += round % 2 ? high : low;
             bytes += round % 2 ? low : high;
         }
-        const auto decoded = DecodeProfileBytes(bytes);
+        const auto decoded = DecodePlacementBytes(bytes);
         ASSERT_TRUE(decoded.has_value());
         ASSERT_TRUE(CanEncode(decoded->encoding, decoded->text));
-        ASSERT_EQ(EncodeProfileBytes(decoded->encoding, decoded->text), bytes)
+        ASSERT_EQ(EncodePlacementBytes(decoded->encoding, decoded->text), bytes)
             << testing::PrintToString(bytes);
     }
 }
@@ -78,9 +78,9 @@ TEST(Encoding, Utf16RefusesTextThatIsNotUtf8)
          {"\xFF", "\x80", "\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xE3\x81", "\xF4\x90\x80\x80",
           "\xF5\x80\x80\x80", "a\xE3\x81"}) {
         SCOPED_TRACE(testing::PrintToString(text));
-        EXPECT_FALSE(CanEncode(ProfileEncoding::Utf16LittleEndian, text));
-        EXPECT_TRUE(CanEncode(ProfileEncoding::Bytes, text));
-        EXPECT_THROW(EncodeProfileBytes(ProfileEncoding::Utf16BigEndian, text),
+        EXPECT_FALSE(CanEncode(PlacementEncoding::Utf16LittleEndian, text));
+        EXPECT_TRUE(CanEncode(PlacementEncoding::Bytes, text));
+        EXPECT_THROW(EncodePlacementBytes(PlacementEncoding::Utf16BigEndian, text),
                      std::invalid_argument);
     }
 }

@@ -1,4 +1,4 @@
-#include "ProfileEncoding.h"
+#include "PlacementEncoding.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -93,19 +93,19 @@ template <class Unit> bool ForEachUnit(std::string_view text, Unit&& unit)
 
 } // namespace
 
-std::optional<ProfileText> DecodeProfileBytes(std::string_view bytes)
+std::optional<PlacementText> DecodePlacementBytes(std::string_view bytes)
 {
-    ProfileText result;
+    PlacementText result;
     if (bytes.starts_with(kLittleEndianMark)) {
-        result.encoding = ProfileEncoding::Utf16LittleEndian;
+        result.encoding = PlacementEncoding::Utf16LittleEndian;
     } else if (bytes.starts_with(kBigEndianMark)) {
-        result.encoding = ProfileEncoding::Utf16BigEndian;
+        result.encoding = PlacementEncoding::Utf16BigEndian;
     } else {
         result.text = bytes;
         return result;
     }
     if (bytes.size() % 2 != 0) return std::nullopt;
-    const bool big = result.encoding == ProfileEncoding::Utf16BigEndian;
+    const bool big = result.encoding == PlacementEncoding::Utf16BigEndian;
     const auto unitAt = [&](std::size_t i) {
         return big ? ByteAt(bytes, i) << 8 | ByteAt(bytes, i + 1)
                    : ByteAt(bytes, i + 1) << 8 | ByteAt(bytes, i);
@@ -123,22 +123,22 @@ std::optional<ProfileText> DecodeProfileBytes(std::string_view bytes)
     return result;
 }
 
-bool CanEncode(ProfileEncoding encoding, std::string_view text)
+bool CanEncode(PlacementEncoding encoding, std::string_view text)
 {
-    return encoding == ProfileEncoding::Bytes || ForEachUnit(text, [](std::uint32_t) {});
+    return encoding == PlacementEncoding::Bytes || ForEachUnit(text, [](std::uint32_t) {});
 }
 
-std::string EncodeProfileBytes(ProfileEncoding encoding, std::string_view text)
+std::string EncodePlacementBytes(PlacementEncoding encoding, std::string_view text)
 {
-    if (encoding == ProfileEncoding::Bytes) return std::string(text);
-    const bool big = encoding == ProfileEncoding::Utf16BigEndian;
+    if (encoding == PlacementEncoding::Bytes) return std::string(text);
+    const bool big = encoding == PlacementEncoding::Utf16BigEndian;
     std::string bytes(big ? kBigEndianMark : kLittleEndianMark);
     bytes.reserve(2 + text.size() * 2);
     const auto unit = [&](std::uint32_t u) {
         const char high = static_cast<char>(u >> 8);
         const char low = static_cast<char>(u & 0xFF);
-        bytes += big ? high : low;
-        bytes += big ? low : high;
+        const char pair[2] = {big ? high : low, big ? low : high};
+        bytes.append(pair, 2);
     };
     if (!ForEachUnit(text, unit)) throw std::invalid_argument("text that is not UTF-8");
     return bytes;

@@ -1,0 +1,253 @@
+#include "PlacementFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace calc
+{
+
+// Non-blocking so that a FIFO or device in place of the file cannot hang the program.
+ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadOutcome::Missing : ReadOutcome::Unreadable;
+    ReadOutcome result = ReadOutcome::Read;
+    struct stat info {
+    };
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result = ReadOutcome::Unreadable;
+    } else {
+        char buffer[65536];
+        for (;;) {
+            const ssize_t length = read(fd, buffer, sizeof buffer);
+            if (length == 0) break;
+            if (length < 0) {
+                if (errno == EINTR) continue;
+                result = ReadOutcome::Unreadable;
+                break;
+            }
+            bytes.append(buffer, static_cast<std::size_t>(length));
+        }
+    }
+    close(fd);
+    if (result != ReadOutcome::Read) bytes.clear();
+    return result;
+}
+
+namespace
+{
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int error)
+{
+    throw PlacementFileError(what + " " + path + ": " +
+                             std::error_code(error, std::generic_category()).message());
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path)
+{
+    throw PlacementFileError(what + " " + path);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows links one hop at a time, so a link to a file not yet made still finds its place.
+std::string ResolveLinks(const std::string& path)
+{
+    std::filesystem::path current = path;
+    std::error_code error;
+    for (int hop = 0; std::filesystem::is_symlink(current, error); ++hop) {
+        if (hop == 40) Fail("too many links at", path);
+        const std::filesystem::path link = std::filesystem::read_symlink(current, error);
+        if (error) Fail("cannot read the link", current.string(), error.value());
+        current = current.parent_path() / link; // an absolute link replaces the whole path
+    }
+    return current.string();
+}
+
+// The target's state before the write; nullopt when there is no file yet.
+std::optional<struct stat> InspectTarget(const std::string& target)
+{
+    struct stat info {
+    };
+    if (stat(target.c_str(), &info) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        Fail("cannot reach", target, errno);
+    }
+    if (!S_ISREG(info.st_mode)) Fail("is not a regular file:", target);
+    // access() grants root everything, so the mode bits speak for the user's intent too.
+    if ((info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
+        Fail("is read-only:", target);
+    }
+    return info;
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The file that takes the target's place, in the target's folder. Unnamed where the file
+// system allows (O_TMPFILE), so that nothing of it outlives a kill before it is named for
+// the rename; elsewhere named uniquely from the start. Removed on every way out but the
+// rename.
+class NewFile
+{
+public:
+    NewFile(int folder, const std::string& target, mode_t mode) : folder_(folder), target_(target)
+    {
+        fd_ = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd_ >= 0) return;
+        // EISDIR: a kernel without O_TMPFILE; EOPNOTSUPP: a file system without it.
+        if (errno != EISDIR && errno != EOPNOTSUPP)
+            Fail("cannot create a file beside", target_, errno);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string name = UniqueName();
+            fd_ = openat(folder_, name.c_str(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+            if (fd_ >= 0) {
+                name_ = name;
+                return;
+            }
+            if (errno != EEXIST) Fail("cannot create a file beside", target_, errno);
+        }
+        Fail("no free name beside", target_);
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile()
+    {
+        if (fd_ >= 0) close(fd_);
+        if (!name_.empty()) unlinkat(folder_, name_.c_str(), 0);
+    }
+
+    int fd() const { return fd_; }
+
+    void RenameOverTarget()
+    {
+        if (name_.empty()) name_ = Link();
+        if (renameat(folder_, name_.c_str(), folder_, target_.c_str()) != 0) {
+            const int error = errno;
+            // The name was taken away by another save at the same moment: it is not ours.
+            if (error == ENOENT) name_.clear();
+            Fail("cannot replace", target_, error);
+        }
+        name_.clear();
+    }
+
+private:
+    std::string UniqueName() const
+    {
+        static std::atomic<unsigned> counter{0};
+        return "." + target_ + ".new-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    }
+
+    // Names the unnamed file ".<name>.new". A save killed between its naming and its rename
+    // leaves its complete file there, so whatever has that name goes first; when it cannot
+    // (a folder, another user's file in a sticky folder), a unique name serves instead.
+    std::string Link() const
+    {
+        const std::string fixed = "." + target_ + ".new";
+        unlinkat(folder_, fixed.c_str(), 0);
+        if (LinkAs(fixed)) return fixed;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string name = UniqueName();
+            if (LinkAs(name)) return name;
+        }
+        Fail("no free name beside", target_);
+    }
+
+    // False when the name is taken.
+    bool LinkAs(const std::string& name) const
+    {
+        // Any user may link through /proc; without /proc, the descriptor itself, where the
+        // kernel permits that.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            return true;
+        }
+        if (errno == ENOENT && linkat(fd_, "", folder_, name.c_str(), AT_EMPTY_PATH) == 0) {
+            return true;
+        }
+        if (errno == EEXIST) return false;
+        Fail("cannot name the new file beside", target_, errno);
+    }
+
+    int folder_;
+    std::string target_;
+    int fd_ = -1;
+    std::string name_; // empty while the file has no name
+};
+
+void WriteAll(int fd, std::string_view bytes, const std::string& path)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            Fail("cannot write the new content of", path, errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+} // namespace
+
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes)
+{
+    if (path.empty()) Fail("no file name given", path);
+    const std::string target = ResolveLinks(path);
+    const std::optional<struct stat> existing = InspectTarget(target);
+    const Descriptor folder(open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd() < 0) Fail("cannot open the folder of", target, errno);
+
+    // A new file gets the usual umask-filtered mode; a replacement starts private and then
+    // takes the old file's mode.
+    NewFile file(folder.fd(), NameOf(target), existing ? 0600 : 0666);
+    if (existing) {
+        if (fchown(file.fd(), existing->st_uid, existing->st_gid) != 0) {
+            // Only root may give files away; an ordinary user keeps owning the new file.
+        }
+        if (fchmod(file.fd(), existing->st_mode & 07777) != 0) {
+            Fail("cannot set the mode of the new content of", target, errno);
+        }
+    }
+    WriteAll(file.fd(), bytes, target);
+    if (fsync(file.fd()) != 0) Fail("cannot sync the new content of", target, errno);
+    file.RenameOverTarget();
+    // Makes the rename itself durable. The new content is already in place, so a folder that
+    // cannot be synced (some file systems refuse) is not worth failing the save for.
+    fsync(folder.fd());
+}
+
+} // namespace calc
