@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -70,133 +69,83 @@ bool FrameKnown(const QWidget* window)
     return !FrameMargins(window).isNull();
 }
 
-// Holds the outer size asked for before the frame was known, and applies it once the
-// window manager has put the frame around the window.
-class PendingOuterSize final : public QObject
-{
-public:
-    explicit PendingOuterSize(QWidget* window) : QObject(window), window_(window)
-    {
-        setObjectName(QStringLiteral("PendingOuterSize"));
-        window->installEventFilter(this);
-    }
-
-    static PendingOuterSize* Of(QWidget* window)
-    {
-        auto* pending = window->findChild<PendingOuterSize*>(QStringLiteral("PendingOuterSize"),
-                                                             Qt::FindDirectChildrenOnly);
-        return pending ? pending : new PendingOuterSize(window);
-    }
-
-    QSize size;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == window_ &&
-            (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-            FrameKnown(window_)) {
-            const QMargins m = FrameMargins(window_);
-            const QSize wanted = size;
-            deleteLater();
-            window_->removeEventFilter(this);
-            ResizeToOuter(window_, wanted, m);
-        }
-        return false;
-    }
-
-private:
-    QWidget* window_;
-};
-
 bool InNormalState(const QWidget* window)
 {
     return !(window->windowState() &
              (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-// The frame margins of the window's last moment in the normal state.
-class NormalFrame final : public QObject
-{
-public:
-    explicit NormalFrame(QWidget* window) : QObject(window), window_(window)
-    {
-        setObjectName(QStringLiteral("NormalFrame"));
-        window->installEventFilter(this);
-        Update();
-    }
-
-    static const NormalFrame* Of(const QWidget* window)
-    {
-        return window->findChild<NormalFrame*>(QStringLiteral("NormalFrame"),
-                                               Qt::FindDirectChildrenOnly);
-    }
-
-    std::optional<QMargins> margins;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == window_ &&
-            (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
-             event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange))
-            Update();
-        return false;
-    }
-
-private:
-    void Update()
-    {
-        if (InNormalState(window_) && FrameKnown(window_)) margins = FrameMargins(window_);
-    }
-
-    QWidget* window_;
-};
-
-void SetOuterSize(QWidget* window, QSize outer)
-{
-    ResizeToOuter(window, outer, FrameMargins(window));
-    if (!FrameKnown(window)) PendingOuterSize::Of(window)->size = outer;
-}
-
 } // namespace
 
-QRect OuterBounds(const QWidget* window)
+WindowFrame::WindowFrame(QWidget* window)
+    : window_(window), states_(window, [this](const WindowStates& states) {
+          normal_.StatesChanged(states, place());
+      })
 {
-    if (InNormalState(window)) return window->frameGeometry();
-    const NormalFrame* normal = NormalFrame::Of(window);
-    const QMargins margins = normal && normal->margins ? *normal->margins : FrameMargins(window);
-    return window->normalGeometry().marginsAdded(margins);
+    window->installEventFilter(this);
+    normal_.GeometryChanged(place());
 }
 
-void RememberNormalFrame(QWidget* window)
+WindowFrame::~WindowFrame() = default;
+
+WindowPlace WindowFrame::place() const
 {
-    if (!NormalFrame::Of(window)) new NormalFrame(window);
+    const QScreen* screen = window_->screen();
+    return {window_->geometry(), FrameMargins(window_),
+            screen ? screen->availableGeometry() : QRect()};
 }
 
-int RoundingSlack(const QWidget* window)
+bool WindowFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    const qreal ratio = window->devicePixelRatioF();
+    if (watched != window_) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show) return false;
+    normal_.GeometryChanged(place());
+    if (pendingOuterSize_ && FrameKnown(window_)) {
+        const QSize wanted = *pendingOuterSize_;
+        pendingOuterSize_.reset();
+        ResizeToOuter(window_, wanted, FrameMargins(window_));
+    }
+    return false;
+}
+
+QRect WindowFrame::outerBounds() const
+{
+    if (normal_.states().normal() && InNormalState(window_)) return window_->frameGeometry();
+    if (const std::optional<QRect> normal = normal_.outer()) return *normal;
+    return window_->normalGeometry().marginsAdded(FrameMargins(window_));
+}
+
+int WindowFrame::roundingSlack() const
+{
+    const qreal ratio = window_->devicePixelRatioF();
     return ratio == std::floor(ratio) ? 0 : 1;
 }
 
-void SetOuterLeft(QWidget* window, int left)
+void WindowFrame::SetOuterLeft(int left)
 {
-    window->move(left, window->pos().y());
-}
-void SetOuterTop(QWidget* window, int top)
-{
-    window->move(window->pos().x(), top);
+    window_->move(left, window_->pos().y());
 }
 
-void SetOuterWidth(QWidget* window, int width)
+void WindowFrame::SetOuterTop(int top)
 {
-    SetOuterSize(window, {width, OuterBounds(window).height()});
+    window_->move(window_->pos().x(), top);
 }
 
-void SetOuterHeight(QWidget* window, int height)
+void WindowFrame::SetOuterWidth(int width)
 {
-    SetOuterSize(window, {OuterBounds(window).width(), height});
+    SetOuterSize({width, outerBounds().height()});
+}
+
+void WindowFrame::SetOuterHeight(int height)
+{
+    SetOuterSize({outerBounds().width(), height});
+}
+
+void WindowFrame::SetOuterSize(QSize outer)
+{
+    ResizeToOuter(window_, outer, FrameMargins(window_));
+    if (!FrameKnown(window_)) pendingOuterSize_ = outer;
 }
 
 bool ReachableOnSomeScreen(const SavedBounds& outer)

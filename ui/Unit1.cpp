@@ -33,7 +33,7 @@ TForm1::Controls::Controls(::TForm1* form)
 
 TForm1::TForm1(const Environment& environment, QWidget* parent)
     : QWidget(parent), ui(this), report_(environment.report),
-      placementFile_(environment.placementFile), announcement_(this),
+      placementFile_(environment.placementFile), frame_(this), announcement_(this),
       texts_(ui.Edit1, ui.Label1, announcement_),
       engine_(texts_, calc::NumberText(environment.decimalSeparator))
 {
@@ -216,7 +216,6 @@ void TForm1::KeepPlacement()
 
 void TForm1::LoadWindowPos()
 {
-    calc::RememberNormalFrame(this);
     if (placementFile_.isEmpty()) return;
     try {
         // Without a saved size the window takes its design size as its outer size, so a
@@ -231,13 +230,13 @@ void TForm1::LoadWindowPos()
         // A window saved on a monitor that is gone would open where nobody can reach it:
         // it opens at the default place instead, keeping its size.
         const bool reachable = calc::ReachableOnSomeScreen({x, y, w, h});
-        calc::SetOuterLeft(this, reachable ? x : 0);
-        calc::SetOuterTop(this, reachable ? y : 0);
+        frame_.SetOuterLeft(reachable ? x : 0);
+        frame_.SetOuterTop(reachable ? y : 0);
         // Each size change fits the buttons at once, as a resize by the user does, so that
         // the window never holds a size whose buttons were not fitted to it.
-        calc::SetOuterWidth(this, w);
+        frame_.SetOuterWidth(w);
         RelayoutAndResize();
-        calc::SetOuterHeight(this, h);
+        frame_.SetOuterHeight(h);
         RelayoutAndResize();
     } catch (...) {
         // The placement is a convenience: whatever it could not apply keeps its design value.
@@ -270,7 +269,7 @@ void TForm1::SaveWindowPos()
     try {
         calc::TIniFile ini(QFile::encodeName(placementFile_).toStdString());
         calc::SavedBounds saved =
-            KeptWhereUnmoved(calc::OuterBounds(this), filePlacement_, calc::RoundingSlack(this));
+            KeptWhereUnmoved(frame_.outerBounds(), filePlacement_, frame_.roundingSlack());
         // Where the window cannot learn its own position, what it would report is not a
         // place on the screen: the file keeps the position it had.
         if (calc::WindowKnowsItsPosition()) {

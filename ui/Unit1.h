@@ -80,6 +80,7 @@ private:
     Controls ui;
     calc::ErrorReport& report_;
     QString placementFile_;
+    calc::WindowFrame frame_;
     calc::Announcement announcement_;
     // The four values the file holds as far as this run knows: read at load (defaults for
     // missing keys), then what the last save wrote.

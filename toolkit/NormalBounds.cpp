@@ -1,0 +1,74 @@
+#include "NormalBounds.h"
+
+namespace calc
+{
+namespace
+{
+
+// Enough for every step a window manager takes on its way to a new state (two, at most, as
+// measured), with room to spare.
+constexpr std::size_t kSeenKept = 8;
+
+QRect Outer(const QRect& client, const QMargins& frame)
+{
+    return client.marginsAdded(frame);
+}
+
+// Whether bounds cover the available area in a direction the states fill.
+bool CoversFilledDirection(const QRect& outer, const WindowStates& states, const QRect& available)
+{
+    if (available.isEmpty()) return false;
+    return (states.fillsHeight() && outer.height() >= available.height()) ||
+           (states.fillsWidth() && outer.width() >= available.width());
+}
+
+} // namespace
+
+void NormalBounds::GeometryChanged(const WindowPlace& now)
+{
+    if (states_.normal()) Remember(now);
+}
+
+void NormalBounds::StatesChanged(const WindowStates& states, const WindowPlace& now)
+{
+    const WindowStates before = states_;
+    states_ = states;
+    if (before.normal() && !states.normal()) {
+        TakeBackRunUp(states, now.available);
+    } else if (!before.normal() && states.normal()) {
+        // Some window managers restore the bounds first, others announce the state first
+        // and restore afterwards: only bounds that no longer fill the screen are normal.
+        if (!CoversFilledDirection(Outer(now.client, now.frame), before, now.available))
+            Remember(now);
+    }
+}
+
+std::optional<QRect> NormalBounds::outer() const
+{
+    if (seen_.empty()) return std::nullopt;
+    return Outer(seen_.back().client, seen_.back().frame);
+}
+
+void NormalBounds::Remember(const WindowPlace& now)
+{
+    if (!seen_.empty() && seen_.back().client == now.client && seen_.back().frame == now.frame)
+        return;
+    if (seen_.size() == kSeenKept) seen_.erase(seen_.begin());
+    seen_.push_back({now.client, now.frame});
+}
+
+// The earliest bounds always stay: a window that opened covering the screen was normal then.
+void NormalBounds::TakeBackRunUp(const WindowStates& entered, const QRect& available)
+{
+    while (seen_.size() > 1) {
+        const Seen& last = seen_.back();
+        const Seen& before = seen_[seen_.size() - 2];
+        const bool newFrame =
+            !last.frame.isNull() && !before.frame.isNull() && last.frame != before.frame;
+        if (!newFrame && !CoversFilledDirection(Outer(last.client, last.frame), entered, available))
+            break;
+        seen_.pop_back();
+    }
+}
+
+} // namespace calc

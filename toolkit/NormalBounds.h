@@ -1,0 +1,49 @@
+#pragma once
+// The bounds a top-level window has in its normal state, kept by the window itself, since
+// the toolkit's own record is wrong under several window managers: they move and resize a
+// window to its maximized or full-screen bounds, and change its frame, before they announce
+// the new state. So a change of state from normal takes back the last bounds seen, as long
+// as they cover the screen in a direction the new state fills, or came with a new frame.
+#include "WindowStates.h"
+
+#include <QMargins>
+#include <QRect>
+
+#include <optional>
+#include <vector>
+
+namespace calc
+{
+
+// Where the window is at one moment: its client area; its frame margins, null until the
+// window manager has framed it; and the available area of its screen.
+struct WindowPlace {
+    QRect client;
+    QMargins frame;
+    QRect available;
+};
+
+class NormalBounds
+{
+public:
+    void GeometryChanged(const WindowPlace& now);
+    void StatesChanged(const WindowStates& states, const WindowPlace& now);
+
+    const WindowStates& states() const { return states_; }
+    // The outer bounds, frame included, of the window's last moment in the normal state;
+    // none before it has been seen there.
+    std::optional<QRect> outer() const;
+
+private:
+    struct Seen {
+        QRect client;
+        QMargins frame;
+    };
+    void Remember(const WindowPlace& now);
+    void TakeBackRunUp(const WindowStates& entered, const QRect& available);
+
+    WindowStates states_;
+    std::vector<Seen> seen_; // oldest first
+};
+
+} // namespace calc
