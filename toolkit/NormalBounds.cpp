@@ -63,8 +63,9 @@ void NormalBounds::TakeBackRunUp(const WindowStates& entered, const QRect& avail
     while (seen_.size() > 1) {
         const Seen& last = seen_.back();
         const Seen& before = seen_[seen_.size() - 2];
-        const bool newFrame =
-            !last.frame.isNull() && !before.frame.isNull() && last.frame != before.frame;
+        // A window gets its first frame when the window manager takes it on; a change from
+        // one frame to another, or to none, comes with a change of state.
+        const bool newFrame = !before.frame.isNull() && last.frame != before.frame;
         if (!newFrame && !CoversFilledDirection(Outer(last.client, last.frame), entered, available))
             break;
         seen_.pop_back();
