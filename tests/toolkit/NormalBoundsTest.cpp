@@ -1,0 +1,142 @@
+#include "NormalBounds.h"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+#include <vector>
+
+namespace calc
+{
+namespace
+{
+
+// The steps below are the order in which each window manager's events reached the window, as
+// recorded on a 1280 x 1024 screen. A client rectangle is in screen coordinates; frame margins
+// are left, top, right, bottom.
+struct Moved {
+    QRect client;
+    QMargins frame;
+};
+struct Announced {
+    WindowStates states;
+    QRect client;
+    QMargins frame;
+};
+using Step = std::variant<Moved, Announced>;
+
+constexpr WindowStates kNormal{};
+constexpr WindowStates kMaximized{true, true, false, false};
+constexpr WindowStates kTall{true, false, false, false};
+constexpr WindowStates kFullScreen{false, false, true, false};
+constexpr WindowStates kMinimized{false, false, false, true};
+
+const QMargins kOpenbox(1, 20, 1, 5);
+const QMargins kXfwm4(5, 29, 5, 5);
+const QMargins kXfwm4Maximized(0, 24, 0, 0);
+const QMargins kFluxbox(1, 20, 1, 4);
+const QMargins kIcewm(5, 24, 5, 5);
+
+QRect NormalOuter(const std::vector<Step>& steps, const QRect& available)
+{
+    NormalBounds bounds;
+    for (const Step& step : steps) {
+        if (const auto* moved = std::get_if<Moved>(&step))
+            bounds.GeometryChanged({moved->client, moved->frame, available});
+        else if (const auto* announced = std::get_if<Announced>(&step))
+            bounds.StatesChanged(announced->states,
+                                 {announced->client, announced->frame, available});
+    }
+    return bounds.outer().value_or(QRect());
+}
+
+TEST(NormalBounds, StateChangesKeepTheBoundsOfTheNormalState)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    struct Case {
+        const char* row;
+        QRect available;
+        std::vector<Step> steps;
+        QRect outer;
+    };
+    const Case cases[] = {
+        {"maximized, the state announced first (openbox)",
+         screen,
+         {Moved{{301, 220, 398, 275}, kOpenbox},
+          Announced{kMaximized, {301, 220, 398, 275}, kOpenbox},
+          Moved{{0, 20, 1280, 999}, QMargins(0, 20, 0, 5)}},
+         {300, 200, 400, 300}},
+        {"maximized, the bounds and frame changed first (xfwm4)",
+         screen,
+         {Moved{{305, 229, 390, 266}, kXfwm4}, Moved{{0, 24, 1280, 1000}, kXfwm4Maximized},
+          Announced{kMaximized, {0, 24, 1280, 1000}, kXfwm4Maximized}},
+         {300, 200, 400, 300}},
+        {"full screen, the bounds changed before the frame (xfwm4)",
+         screen,
+         {Moved{{305, 229, 390, 266}, kXfwm4}, Moved{{0, 0, 1280, 1024}, kXfwm4},
+          Announced{kFullScreen, {0, 0, 1280, 1024}, QMargins()}},
+         {300, 200, 400, 300}},
+        {"maximized one direction at a time (fluxbox)",
+         QRect(0, 0, 1280, 1004),
+         {Moved{{301, 220, 398, 276}, kFluxbox}, Moved{{301, 20, 398, 980}, kFluxbox},
+          Announced{kTall, {301, 20, 398, 980}, kFluxbox},
+          Moved{{0, 19, 1280, 982}, QMargins(0, 19, 0, 3)},
+          Announced{kMaximized, {0, 19, 1280, 982}, QMargins(0, 19, 0, 3)}},
+         {300, 200, 400, 300}},
+        {"full screen, first the frame taken away and then the bounds (fluxbox)",
+         QRect(0, 0, 1280, 1004),
+         {Moved{{301, 220, 398, 276}, kFluxbox}, Moved{{300, 219, 398, 276}, QMargins()},
+          Moved{{0, 0, 1280, 1024}, QMargins()},
+          Announced{kFullScreen, {0, 0, 1280, 1024}, QMargins()}},
+         {300, 200, 400, 300}},
+        {"maximized vertically, the frame off the screen (icewm)",
+         QRect(0, 0, 1280, 998),
+         {Moved{{305, 224, 390, 271}, kIcewm}, Moved{{305, 19, 390, 979}, kIcewm},
+          Announced{kTall, {305, 19, 390, 979}, kIcewm}},
+         {300, 200, 400, 300}},
+        {"restored and then moved",
+         screen,
+         {Moved{{305, 229, 390, 266}, kXfwm4}, Moved{{0, 24, 1280, 1000}, kXfwm4Maximized},
+          Announced{kMaximized, {0, 24, 1280, 1000}, kXfwm4Maximized},
+          Moved{{305, 229, 390, 266}, kXfwm4}, Announced{kNormal, {305, 229, 390, 266}, kXfwm4},
+          Moved{{105, 129, 390, 266}, kXfwm4}},
+         {100, 100, 400, 300}},
+        {"restored: the state announced, the bounds not yet back (openbox)",
+         screen,
+         {Moved{{301, 220, 398, 275}, kOpenbox},
+          Announced{kMaximized, {301, 220, 398, 275}, kOpenbox},
+          Moved{{0, 20, 1280, 999}, QMargins(0, 20, 0, 5)},
+          Announced{kNormal, {0, 20, 1280, 999}, QMargins(0, 20, 0, 5)}},
+         {300, 200, 400, 300}},
+        {"minimized",
+         screen,
+         {Moved{{301, 220, 398, 275}, kOpenbox},
+          Announced{kMinimized, {301, 220, 398, 275}, kOpenbox}},
+         {300, 200, 400, 300}},
+        {"a move just before a maximize that is announced first",
+         screen,
+         {Moved{{301, 220, 398, 275}, kOpenbox}, Moved{{51, 70, 398, 275}, kOpenbox},
+          Announced{kMaximized, {51, 70, 398, 275}, kOpenbox}},
+         {50, 50, 400, 300}},
+        {"opened as tall as the screen, then maximized",
+         screen,
+         {Moved{{301, 20, 398, 999}, kOpenbox},
+          Announced{kMaximized, {301, 20, 398, 999}, kOpenbox}},
+         {300, 0, 400, 1024}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(NormalOuter(c.steps, c.available), c.outer);
+    }
+}
+
+TEST(NormalBounds, NothingBeforeTheWindowIsSeenInTheNormalState)
+{
+    NormalBounds bounds;
+    EXPECT_FALSE(bounds.outer());
+    bounds.StatesChanged(kMaximized, {{0, 0, 1280, 1024}, QMargins(), QRect(0, 0, 1280, 1024)});
+    bounds.GeometryChanged({{0, 0, 1280, 1024}, QMargins(), QRect(0, 0, 1280, 1024)});
+    EXPECT_FALSE(bounds.outer());
+}
+
+} // namespace
+} // namespace calc
