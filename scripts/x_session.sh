@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A private X desktop: an Xvfb server on a display number the server picks itself (so two
-# sessions never take the same one) and the openbox window manager, so that windows get
-# real frames and title bars.
+# sessions never take the same one) and a window manager, so that windows get real frames
+# and title bars. X_SESSION_WINDOW_MANAGER picks it: openbox (the default), xfwm4, fluxbox
+# or icewm, each with its default settings and a home folder of its own, so that neither
+# the user's settings change the desktop nor the window manager writes into them.
 #
 # Sourced, it gives two functions:
 #   XSessionStart   starts the desktop and exports DISPLAY; returns 1, with the reason on
@@ -28,9 +30,26 @@ XSessionWindowManagerReady() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
+# The window manager's command line, on a session bus of its own where it wants one.
+XSessionWindowManagerCommand() {
+    case $1 in
+    openbox) echo openbox --sm-disable ;;
+    xfwm4)
+        [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || echo dbus-run-session --
+        echo xfwm4 --replace
+        ;;
+    fluxbox | icewm) echo "$1" ;;
+    *) return 1 ;;
+    esac
+}
+
 XSessionStart() {
-    local tool
-    for tool in Xvfb openbox xprop xdpyinfo; do
+    local tool wm=${X_SESSION_WINDOW_MANAGER:-openbox} wm_command
+    wm_command=$(XSessionWindowManagerCommand "$wm") || {
+        echo "x_session: unknown window manager $wm (openbox, xfwm4, fluxbox or icewm)" >&2
+        return 1
+    }
+    for tool in Xvfb "$wm" xprop xdpyinfo; do
         command -v "$tool" >/dev/null || {
             echo "x_session: $tool is missing; bash scripts/setup.sh test installs it" >&2
             return 1
@@ -51,11 +70,15 @@ XSessionStart() {
         echo "x_session: Xvfb on $DISPLAY does not answer" >&2
         return 1
     }
-    openbox >"$x_session_work/openbox.log" 2>&1 &
+    mkdir -p "$x_session_work/home"
+    # shellcheck disable=SC2086 # the command is split into its words on purpose
+    HOME="$x_session_work/home" XDG_CONFIG_HOME="$x_session_work/home/.config" \
+        XDG_CACHE_HOME="$x_session_work/home/.cache" XDG_DATA_HOME="$x_session_work/home/.local" \
+        $wm_command >"$x_session_work/wm.log" 2>&1 &
     x_session_pids+=($!)
     XSessionRetry 400 XSessionWindowManagerReady || {
-        cat "$x_session_work/openbox.log" >&2
-        echo "x_session: openbox did not start on $DISPLAY" >&2
+        cat "$x_session_work/wm.log" >&2
+        echo "x_session: $wm did not start on $DISPLAY" >&2
         return 1
     }
 }
