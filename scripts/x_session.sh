@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A private X desktop: an Xvfb server on a display number the server picks itself (so two
-# sessions never take the same one) and a window manager, so that windows get real frames
+# A private X desktop: an Xvfb server on a free display number (two sessions never take the
+# same one) and a window manager, so that windows get real frames
 # and title bars. X_SESSION_WINDOW_MANAGER picks it: openbox (the default), xfwm4, fluxbox
 # or icewm, each with its default settings and a home folder of its own, so that neither
 # the user's settings change the desktop nor the window manager writes into them.
@@ -30,6 +30,36 @@ XSessionWindowManagerReady() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
+# Starts Xvfb on the first display number from 100 up that it can take. Numbers below are
+# left to the desktops people expect there. A number that another server takes first makes
+# Xvfb fail at once, and the next is tried; -displayfd says when the server listens.
+XSessionStartServer() {
+    local n pid
+    for ((n = 100; n < 200; n++)); do
+        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+        : >"$x_session_work/display"
+        Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+            3>"$x_session_work/display" 2>"$x_session_work/xvfb.log" &
+        pid=$!
+        # Up to 20 s: a loaded machine may be slow to start the server.
+        XSessionRetry 400 XSessionServerSettled "$pid" || break
+        if [[ -s "$x_session_work/display" ]]; then
+            x_session_pids+=("$pid")
+            return 0
+        fi
+        wait "$pid" 2>/dev/null
+    done
+    kill "$pid" 2>/dev/null
+    cat "$x_session_work/xvfb.log" >&2
+    echo "x_session: Xvfb did not start" >&2
+    return 1
+}
+
+# The server either listens (it wrote its number) or has ended.
+XSessionServerSettled() {
+    [[ -s "$x_session_work/display" ]] || ! kill -0 "$1" 2>/dev/null
+}
+
 # The window manager's command line, on a session bus of its own where it wants one.
 XSessionWindowManagerCommand() {
     case $1 in
@@ -56,14 +86,7 @@ XSessionStart() {
         }
     done
     x_session_work=$(mktemp -d)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-        3>"$x_session_work/display" 2>"$x_session_work/xvfb.log" &
-    x_session_pids+=($!)
-    if ! XSessionRetry 400 test -s "$x_session_work/display"; then
-        cat "$x_session_work/xvfb.log" >&2
-        echo "x_session: Xvfb did not start" >&2
-        return 1
-    fi
+    XSessionStartServer || return 1
     export DISPLAY=":$(tr -d '[:space:]' <"$x_session_work/display")"
     unset WAYLAND_DISPLAY
     XSessionRetry 400 xdpyinfo || {

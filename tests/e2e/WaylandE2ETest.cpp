@@ -2,6 +2,7 @@
 // accessibility interface: the compositor has no input devices to send it keys or clicks.
 #include "CalculatorApp.h"
 #include "FileBytes.h"
+#include "SilentXDisplay.h"
 #include "TempFolder.h"
 #include "WaylandSession.h"
 
@@ -70,30 +71,18 @@ TEST_F(WaylandDesktop, StaleXDisplayFallsBackToWayland)
     EXPECT_TRUE(std::regex_match(saved, std::regex("\\[Form\\]\nW=\\d+\nH=\\d+\n"))) << saved;
 }
 
-// A stopped X server still takes connections but never answers them: the start must not
-// wait for it, and goes on to Wayland within a second or so.
+// A stopped X server still takes connections but never answers them, as this one does: the
+// start must not wait for it, and goes on to Wayland within a second or so.
 TEST_F(WaylandDesktop, FrozenXDisplayFallsBackToWaylandWithoutWaiting)
 {
-    int n = 32140;
-    while (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0 ||
-           access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0)
-        ++n;
-    const std::string display = ":" + std::to_string(n);
-    Process server({"Xvfb", display, "-nolisten", "tcp"});
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            return e2e::Run({"xdpyinfo", "-display", display}).exitCode == 0;
-        },
-        std::chrono::seconds(20)));
-    kill(server.pid(), SIGSTOP);
-
+    const SilentXDisplay server;
+    const std::string& display = server.display();
     setenv("DISPLAY", display.c_str(), 1);
     const auto start = std::chrono::steady_clock::now();
     app.StartWithoutWaiting();
     unsetenv("DISPLAY");
     const bool shown = WindowShown();
     const auto took = std::chrono::steady_clock::now() - start;
-    kill(server.pid(), SIGCONT);
     ASSERT_TRUE(shown) << "no window on the Wayland fallback";
     EXPECT_LT(took, std::chrono::seconds(5));
     EXPECT_EQ(app.CloseThroughTerminationRequest(), 0);

@@ -1,6 +1,8 @@
 #pragma once
 // A server that takes connections and never answers, as a stopped X server does: a
-// listening socket on the display's abstract address that nobody accepts from.
+// listening socket on the display's abstract address that nobody accepts from. Its number
+// is found as scripts/x_session.sh finds one for Xvfb: the first from 100 up with no
+// server's socket or lock file that it can take.
 #include <chrono>
 #include <cstddef>
 #include <cstring>
@@ -16,7 +18,7 @@ class SilentXDisplay
 public:
     SilentXDisplay()
     {
-        for (int n = 32200; n < 32300 && fd_ < 0; ++n) {
+        for (int n = 100; n < 200 && fd_ < 0; ++n) {
             const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
@@ -24,7 +26,8 @@ public:
             std::memcpy(address.sun_path + 1, path.data(), path.size());
             const auto length =
                 static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
-            if (access(path.c_str(), F_OK) != 0 &&
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (access(path.c_str(), F_OK) != 0 && access(lock.c_str(), F_OK) != 0 &&
                 bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
                 listen(fd, 4) == 0) {
                 fd_ = fd;
