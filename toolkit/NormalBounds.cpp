@@ -61,14 +61,19 @@ void NormalBounds::Remember(const WindowPlace& now)
 void NormalBounds::TakeBackRunUp(const WindowStates& entered, const QRect& available)
 {
     while (seen_.size() > 1) {
-        const Seen& last = seen_.back();
-        const Seen& before = seen_[seen_.size() - 2];
+        if (CoversFilledDirection(Outer(seen_.back().client, seen_.back().frame), entered,
+                                  available)) {
+            seen_.pop_back();
+            continue;
+        }
         // A window gets its first frame when the window manager takes it on; a change from
-        // one frame to another, or to none, comes with a change of state.
-        const bool newFrame = !before.frame.isNull() && last.frame != before.frame;
-        if (!newFrame && !CoversFilledDirection(Outer(last.client, last.frame), entered, available))
-            break;
-        seen_.pop_back();
+        // one frame to another, or to none, comes with a change of state, and so do all the
+        // bounds seen since.
+        auto sameFrame = seen_.end() - 1;
+        while (sameFrame != seen_.begin() && (sameFrame - 1)->frame == seen_.back().frame)
+            --sameFrame;
+        if (sameFrame == seen_.begin() || (sameFrame - 1)->frame.isNull()) break;
+        seen_.erase(sameFrame, seen_.end());
     }
 }
 
