@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <sstream>
@@ -57,19 +58,28 @@ void CalculatorApp::Key(const std::string& keys)
     Xdotool(args);
 }
 
+namespace
+{
+
+// The numbers of an X property as xprop prints them ("NAME(CARDINAL) = 5, 5, 29, 5").
+std::vector<int> CardinalProperty(const std::string& window, const std::string& name)
+{
+    const std::string out = Run({"xprop", "-id", window, name}).output;
+    std::vector<int> values;
+    const auto equals = out.find(" = ");
+    if (equals == std::string::npos) return values;
+    std::istringstream list(out.substr(equals + 3));
+    for (std::string item; std::getline(list, item, ',');) values.push_back(std::stoi(item));
+    return values;
+}
+
+} // namespace
+
 Geometry CalculatorApp::OuterGeometry()
 {
-    // The frame is the client's parent window under a reparenting window manager.
-    std::istringstream tree(Run({"xwininfo", "-children", "-id", window_}).output);
-    std::string line, frame;
-    while (std::getline(tree, line)) {
-        const auto at = line.find("Parent window id: ");
-        if (at != std::string::npos)
-            frame = line.substr(at + 18, line.find(' ', at + 18) - at - 18);
-    }
-    std::istringstream info(Run({"xwininfo", "-id", frame.empty() ? window_ : frame}).output);
+    std::istringstream info(Run({"xwininfo", "-id", window_}).output);
     Geometry g;
-    while (std::getline(info, line)) {
+    for (std::string line; std::getline(info, line);) {
         const auto value = [&](const char* key, int& out) {
             const auto at = line.find(key);
             if (at != std::string::npos) out = std::stoi(line.substr(at + std::string(key).size()));
@@ -79,20 +89,21 @@ Geometry CalculatorApp::OuterGeometry()
         value("Width:", g.width);
         value("Height:", g.height);
     }
+    // Left, right, top, bottom.
+    const std::vector<int> extents = CardinalProperty(window_, "_NET_FRAME_EXTENTS");
+    if (extents.size() == 4)
+        g = {g.x - extents[0], g.y - extents[2], g.width + extents[0] + extents[1],
+             g.height + extents[2] + extents[3]};
     return g;
 }
 
 int CalculatorApp::CloseThroughWindowManager()
 {
     Xdotool({"windowactivate", "--sync", window_});
-    Xdotool({"key", "--clearmodifiers", "alt+F4"}); // openbox: close the active window
+    Xdotool({"key", "--clearmodifiers",
+             "alt+F4"}); // closes the active window in every window manager we run
     const int code = process_->Wait(std::chrono::seconds(10));
     return code;
-}
-
-int CalculatorApp::CloseThroughTerminationRequest()
-{
-    return CloseThroughSignals({SIGTERM});
 }
 
 int CalculatorApp::CloseThroughSignals(const std::vector<int>& signals)
@@ -106,12 +117,30 @@ int CalculatorApp::WaitForExit()
     return process_->Wait(std::chrono::seconds(10));
 }
 
-void CalculatorApp::ToggleMaximized()
+void CalculatorApp::AddStates(const std::string& states)
 {
-    const Geometry frame = OuterGeometry();
-    // The title bar is the top of the frame, above the client.
-    Xdotool({"mousemove", std::to_string(frame.x + frame.width / 2), std::to_string(frame.y + 6)});
-    Xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    Run({"wmctrl", "-i", "-r", window_, "-b", "add," + states});
+    std::vector<std::string> atoms;
+    std::istringstream names(states);
+    for (std::string name; std::getline(names, name, ',');) {
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        atoms.push_back("_NET_WM_STATE_" + name);
+    }
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const std::string held = States();
+            return std::all_of(atoms.begin(), atoms.end(), [&](const std::string& atom) {
+                return held.find(atom + ",") != std::string::npos ||
+                       held.find(atom + "\n") != std::string::npos;
+            });
+        },
+        std::chrono::seconds(5)))
+        << "the window manager did not set " << states;
+}
+
+std::string CalculatorApp::States()
+{
+    return Run({"xprop", "-id", window_, "_NET_WM_STATE"}).output;
 }
 
 void CalculatorApp::Minimize()

@@ -30,19 +30,21 @@ public:
     void Type(const std::string& text);
     // Presses keys by X key name, separated by spaces ("Tab Tab space").
     void Key(const std::string& keys);
-    // The window's frame as the window manager shows it.
+    // The window's outer bounds: the client area and the frame the window manager says it
+    // put around it.
     Geometry OuterGeometry();
     // Closes the window through the window manager and waits for the program to end.
     int CloseThroughWindowManager();
-    // Asks the program to stop as a logout does (SIGTERM) and waits for it to end.
-    int CloseThroughTerminationRequest();
     // Sends the signals back to back, as a login manager ending a session sends SIGTERM
     // and SIGHUP, and waits for the program to end.
     int CloseThroughSignals(const std::vector<int>& signals);
     // Waits for the program to end on its own; its exit code, or -1 if it still runs.
     int WaitForExit();
-    // Maximizes or restores the window as a user does: a double click on its title bar.
-    void ToggleMaximized();
+    // Asks the window manager to add states to the window, as a taskbar or a pager does
+    // ("maximized_vert,maximized_horz", "fullscreen"), and waits until it has them.
+    void AddStates(const std::string& states);
+    // The states the window manager says the window has, as xprop prints _NET_WM_STATE.
+    std::string States();
     // Minimizes the window through the window manager and waits until it is hidden.
     void Minimize();
     // Accessible nodes as "role\tname\ttext" lines, read as a screen reader reads them.

@@ -221,27 +221,46 @@ TEST_F(Desktop, EveryEndingSavesTheBoundsAndKeepsTheRestOfTheFile)
     }
 }
 
-// A window closed while maximized or minimized saves the bounds it has in its normal
-// state, with its normal frame: cycle after cycle the file stays the same.
-TEST_F(Desktop, MaximizedOrMinimizedWindowSavesItsNormalBounds)
+// A window closed while maximized, in both directions or one, full screen or minimized
+// saves the bounds it has in its normal state, with its normal frame, and opens there in
+// the normal state: cycle after cycle the file stays the same.
+TEST_F(Desktop, WindowClosedInAnotherStateSavesItsNormalBounds)
 {
+    struct Case {
+        const char* row;
+        std::vector<std::string> states; // added in turn; empty: minimized
+        int cycles;
+    };
     const std::string file = "[Form]\nX=300\nY=200\nW=400\nH=300\n";
-    WriteBytes(app->placementFile(), file);
-    for (int cycle = 1; cycle <= 4; ++cycle) {
-        SCOPED_TRACE("maximized, cycle " + std::to_string(cycle));
-        app->StartAndWaitForWindow();
-        app->ToggleMaximized();
-        EXPECT_TRUE(
-            WaitFor([&] { return app->OuterGeometry().width == 1280; }, std::chrono::seconds(5)))
-            << "not maximized";
-        EXPECT_EQ(app->CloseThroughWindowManager(), 0);
-        EXPECT_EQ(ReadBytes(app->placementFile()), file);
+    const Geometry normal{300, 200, 400, 300};
+    for (const Case& c : {
+             Case{"maximized", {"maximized_vert,maximized_horz"}, 3},
+             Case{"maximized vertically", {"maximized_vert"}, 1},
+             Case{"maximized horizontally", {"maximized_horz"}, 1},
+             Case{"full screen", {"fullscreen"}, 1},
+             Case{"minimized", {}, 1},
+             Case{"maximized, then minimized", {"maximized_vert,maximized_horz", ""}, 1},
+         }) {
+        WriteBytes(app->placementFile(), file);
+        for (int cycle = 1; cycle <= c.cycles; ++cycle) {
+            SCOPED_TRACE(std::string(c.row) + ", cycle " + std::to_string(cycle));
+            app->StartAndWaitForWindow();
+            EXPECT_TRUE(
+                WaitFor([&] { return app->OuterGeometry() == normal; }, std::chrono::seconds(5)))
+                << "opened at " << app->OuterGeometry().x << "," << app->OuterGeometry().y << " "
+                << app->OuterGeometry().width << "x" << app->OuterGeometry().height;
+            EXPECT_EQ(app->States().find("MAXIMIZED"), std::string::npos) << "opened maximized";
+            const bool minimized = c.states.empty() || c.states.back().empty();
+            for (const std::string& states : c.states)
+                if (!states.empty()) app->AddStates(states);
+            if (minimized) app->Minimize();
+            // A minimized window cannot take the close key.
+            EXPECT_EQ(minimized ? app->CloseThroughSignals({SIGTERM})
+                                : app->CloseThroughWindowManager(),
+                      0);
+            EXPECT_EQ(ReadBytes(app->placementFile()), file);
+        }
     }
-    SCOPED_TRACE("minimized");
-    app->StartAndWaitForWindow();
-    app->Minimize();
-    EXPECT_EQ(app->CloseThroughTerminationRequest(), 0);
-    EXPECT_EQ(ReadBytes(app->placementFile()), file);
 }
 
 // At a fractional scale the bounds come back through rounding: a run in which nobody moves

@@ -54,7 +54,7 @@ TEST_F(WaylandDesktop, OpensNativelyCalculatesAndKeepsTheSavedSize)
     EXPECT_TRUE(app.HasAccessibleNode("label\t12 + 3 = 15\t12 + 3 = 15") ||
                 app.HasAccessibleNode("label\t12 + 3 = 15\t"));
 
-    EXPECT_EQ(app.CloseThroughTerminationRequest(), 0);
+    EXPECT_EQ(app.CloseThroughSignals({SIGTERM}), 0);
     const std::string saved = ReadBytes(app.placementFile());
     EXPECT_EQ(saved, "[Form]\nX=50\nY=60\nW=400\nH=300\n");
 }
@@ -66,7 +66,7 @@ TEST_F(WaylandDesktop, StaleXDisplayFallsBackToWayland)
     app.StartWithoutWaiting();
     unsetenv("DISPLAY");
     ASSERT_TRUE(WindowShown()) << "no window on the Wayland fallback";
-    EXPECT_EQ(app.CloseThroughTerminationRequest(), 0);
+    EXPECT_EQ(app.CloseThroughSignals({SIGTERM}), 0);
     const std::string saved = ReadBytes(app.placementFile());
     EXPECT_TRUE(std::regex_match(saved, std::regex("\\[Form\\]\nW=\\d+\nH=\\d+\n"))) << saved;
 }
@@ -85,7 +85,7 @@ TEST_F(WaylandDesktop, FrozenXDisplayFallsBackToWaylandWithoutWaiting)
     const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(shown) << "no window on the Wayland fallback";
     EXPECT_LT(took, std::chrono::seconds(5));
-    EXPECT_EQ(app.CloseThroughTerminationRequest(), 0);
+    EXPECT_EQ(app.CloseThroughSignals({SIGTERM}), 0);
 }
 
 } // namespace
