@@ -24,6 +24,8 @@ test_packages=(
     clang libclang-rt-14-dev clang-format
     # end-to-end on X: server, window manager, input
     xvfb xauth openbox xdotool x11-utils libx11-dev libxdamage-dev libxfixes-dev
+    # the window managers of Xfce and two lighter desktops, and the requests a taskbar sends
+    xfwm4 fluxbox icewm wmctrl
     # a real session manager that ends the session, and the ICE authorization it needs
     x11-session-utils x11-xserver-utils
     # end-to-end on Wayland: a compositor with a headless backend

@@ -1,6 +1,7 @@
 #pragma once
-// A real desktop for the end-to-end suite: an Xvfb server, the openbox window manager and
-// the accessibility bus, started once for the whole run on a free display number.
+// A real desktop for the end-to-end suite: an Xvfb server, a window manager and the
+// accessibility bus, started once for the whole run on a free display number. The window
+// manager is openbox, or the one X_SESSION_WINDOW_MANAGER names.
 #include "Process.h"
 #include "TempFolder.h"
 
