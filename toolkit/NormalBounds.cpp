@@ -24,6 +24,11 @@ bool CoversFilledDirection(const QRect& outer, const WindowStates& states, const
 
 } // namespace
 
+NormalBounds::NormalBounds()
+{
+    seen_.reserve(kSeenKept);
+}
+
 void NormalBounds::GeometryChanged(const WindowPlace& now)
 {
     if (states_.normal()) Remember(now);

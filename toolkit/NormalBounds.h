@@ -26,6 +26,9 @@ struct WindowPlace {
 class NormalBounds
 {
 public:
+    // Holds room for every bounds it keeps, so that no event it is told of allocates.
+    NormalBounds();
+
     void GeometryChanged(const WindowPlace& now);
     void StatesChanged(const WindowStates& states, const WindowPlace& now);
 
