@@ -7,8 +7,6 @@
 #include <QtGlobal>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace calc
@@ -78,7 +76,7 @@ std::string WithoutX(std::string_view platforms)
     return kept;
 }
 
-void ChoosePlatform(const char* programName)
+PlatformChoice ChoosePlatform()
 {
     const DisplaySession session = CurrentDisplaySession();
     std::string platform = PlatformToRequest(session);
@@ -88,17 +86,14 @@ void ChoosePlatform(const char* programName)
         const std::string display = qEnvironmentVariable("DISPLAY").toStdString();
         if (XDisplayIsSilent(display, std::chrono::milliseconds(1000))) {
             platform = WithoutX(platform);
+            if (platform.empty()) return {false, display};
             // Whatever else would reach the display hangs on it as the toolkit would: the
             // session bus's autolaunch, for one, asks it for the bus when there is none.
-            if (!platform.empty()) qunsetenv("DISPLAY");
-            if (platform.empty()) {
-                std::fprintf(stderr, "%s: cannot open a window: the X display %s does not answer\n",
-                             programName, display.c_str());
-                std::exit(1);
-            }
+            qunsetenv("DISPLAY");
         }
     }
     if (!platform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
+    return {};
 }
 
 } // namespace calc
