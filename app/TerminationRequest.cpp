@@ -31,7 +31,7 @@ void WakeEventLoop(int)
 
 } // namespace
 
-void HoldEndingSignals()
+void CatchEndingSignals()
 {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends) != 0) return;

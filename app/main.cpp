@@ -16,7 +16,7 @@
 int main(int argc, char* argv[])
 {
     calc::OpenClosedStandardStreams();
-    calc::HoldEndingSignals();
+    calc::CatchEndingSignals();
     const char* programName = argc > 0 ? argv[0] : "calculator";
     const calc::PlatformChoice platform = calc::ChoosePlatform();
     if (!platform.canStart) {
