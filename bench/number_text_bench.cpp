@@ -22,7 +22,7 @@ namespace
 // both ends of the range, negatives and the values at the fixed/scientific switches.
 const std::vector<double>& Mix()
 {
-    static const std::vector<double> mix = {
+    static const std::vector<double> kMix = {
         0.0,
         1.0,
         42.0,
@@ -56,7 +56,7 @@ const std::vector<double>& Mix()
         999'999'999'999'999.5, // rounds up to 1E15
         321'666.2284311275,    // 18 digits end in 500: needs the exact digits
     };
-    return mix;
+    return kMix;
 }
 
 // The texts NumberText writes for the mix, so every reader parses the same input. DBL_MAX
@@ -64,7 +64,7 @@ const std::vector<double>& Mix()
 // it stays out so the readers are timed on numbers, not on throwing.
 const std::vector<std::string>& Texts()
 {
-    static const std::vector<std::string> texts = [] {
+    static const std::vector<std::string> kTexts = [] {
         const calc::NumberText text;
         std::vector<std::string> out;
         for (const double v : Mix()) {
@@ -77,7 +77,7 @@ const std::vector<std::string>& Texts()
         }
         return out;
     }();
-    return texts;
+    return kTexts;
 }
 
 void CountItems(benchmark::State& state, std::size_t perIteration)

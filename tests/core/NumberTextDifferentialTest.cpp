@@ -83,9 +83,9 @@ std::vector<double> MakeValues()
                 Parse((tie ? "9.999999999999995e" : "1e") + std::to_string(tie ? k - 1 : k));
             if (p != 0 && std::isfinite(p)) add(StepUlps(p, static_cast<int>(between(-4, 4))));
         } else if (kind < 55) { // around the fixed/scientific switches and the range ends
-            static const double anchors[] = {
+            static const double kAnchors[] = {
                 1e15, 999999999999999.5, 1e-4, 9.999999999999995e-5, DBL_MIN, DBL_MAX};
-            const double anchor = anchors[below(std::size(anchors))];
+            const double anchor = kAnchors[below(std::size(kAnchors))];
             const auto step = static_cast<int>(between(-64, 64));
             add(StepUlps(anchor, anchor == DBL_MAX ? -std::abs(step) : step));
         } else if (kind < 80) { // digits 16-18 close to 500: 15 random digits then "5"
@@ -114,8 +114,8 @@ std::vector<double> MakeValues()
 
 const std::vector<double>& Values()
 {
-    static const std::vector<double> values = MakeValues();
-    return values;
+    static const std::vector<double> kValues = MakeValues();
+    return kValues;
 }
 
 // The 15-digit result of one magnitude: D without trailing zeros, value = 0.D x 10^E.
