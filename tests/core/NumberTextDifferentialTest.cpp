@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+namespace calc
+{
 namespace
 {
 
@@ -245,7 +247,7 @@ struct Comparison {
 
 Comparison Compare(std::string_view separator, std::size_t stride)
 {
-    const calc::NumberText text{separator};
+    const NumberText text{separator};
     Reference reference;
     Comparison result;
     const auto& values = Values();
@@ -289,7 +291,7 @@ TEST(NumberTextDifferential, PlacesAnotherSeparator)
 // the largest double, so those must report an overflow instead.
 TEST(NumberTextDifferential, TextReadsBack)
 {
-    const calc::NumberText text;
+    const NumberText text;
     // Half a unit in the 15th digit plus the 18-digit step, relative to the smallest 0.1 x
     // 10^E, and half an ulp for reading back.
     constexpr double kTolerance = 5.005e-15 + DBL_EPSILON / 2;
@@ -300,7 +302,7 @@ TEST(NumberTextDifferential, TextReadsBack)
         if (std::isinf(std::strtod(t.c_str(), nullptr))) {
             ++overflows;
             EXPECT_GE(std::fabs(v), 1.7976931348623151e308) << t;
-            EXPECT_THROW(text.TextToValue(t), calc::OverflowError) << t;
+            EXPECT_THROW(text.TextToValue(t), OverflowError) << t;
             continue;
         }
         const double back = text.TextToValue(t);
@@ -317,3 +319,4 @@ TEST(NumberTextDifferential, TextReadsBack)
 }
 
 } // namespace
+} // namespace calc
