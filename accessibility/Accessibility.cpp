@@ -5,19 +5,20 @@
 #include "LineEditAccessibility.h"
 #include "Translations.h"
 
+#include <mutex>
+
 namespace calc
 {
 
 void InstallAccessibility(const char* windowClass, const QLocale& language)
 {
-    static const bool installed = [windowClass] {
+    static std::once_flag installed;
+    std::call_once(installed, [windowClass] {
         PresentAsWindow(windowClass);
         PresentPlainFramesAsGroupings();
         ReadLineEditsWhole();
         PresentNotices();
-        return true;
-    }();
-    (void)installed;
+    });
     UseTranslations(language);
 }
 

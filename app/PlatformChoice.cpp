@@ -7,14 +7,25 @@
 #include <QtGlobal>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace calc
 {
 namespace
 {
+
+// The entries of a ";" list in the order the toolkit tries them, empty ones left out.
+std::vector<std::string_view> Entries(std::string_view list)
+{
+    std::vector<std::string_view> entries;
+    while (!list.empty()) {
+        const std::size_t end = list.find(';');
+        if (end != 0) entries.push_back(list.substr(0, end));
+        list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
+    }
+    return entries;
+}
 
 // A platform name as the toolkit reads it: the part of a list entry before its options.
 std::string_view PlatformName(std::string_view entry)
@@ -29,6 +40,12 @@ bool DisplayMissing(std::string_view name, const DisplaySession& session)
     if (name == "xcb") return !session.hasX;
     if (name == "wayland" || name == "wayland-egl") return !session.hasWayland;
     return false;
+}
+
+bool TriesXFirst(std::string_view platforms)
+{
+    const std::vector<std::string_view> entries = Entries(platforms);
+    return !entries.empty() && PlatformName(entries.front()) == "xcb";
 }
 
 } // namespace
@@ -51,12 +68,9 @@ std::string PlatformToRequest(const DisplaySession& session)
 
 bool OffersNoDisplay(const DisplaySession& session)
 {
-    std::string_view list = session.chosenPlatform;
     bool anyEntry = false;
-    while (!list.empty()) {
-        const std::size_t end = list.find(';');
-        const std::string_view name = PlatformName(list.substr(0, end));
-        list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
+    for (const std::string_view entry : Entries(session.chosenPlatform)) {
+        const std::string_view name = PlatformName(entry);
         if (name.empty()) continue;
         anyEntry = true;
         if (!DisplayMissing(name, session)) return false;
@@ -67,38 +81,32 @@ bool OffersNoDisplay(const DisplaySession& session)
 std::string WithoutX(std::string_view platforms)
 {
     std::string kept;
-    while (!platforms.empty()) {
-        const std::size_t end = platforms.find(';');
-        const std::string_view entry = platforms.substr(0, end);
-        platforms = end == std::string_view::npos ? std::string_view() : platforms.substr(end + 1);
-        if (entry.empty() || PlatformName(entry) == "xcb") continue;
+    for (const std::string_view entry : Entries(platforms)) {
+        if (PlatformName(entry) == "xcb") continue;
         if (!kept.empty()) kept += ';';
         kept += entry;
     }
     return kept;
 }
 
-void ChoosePlatform(const char* programName)
+PlatformChoice ChoosePlatform()
 {
     const DisplaySession session = CurrentDisplaySession();
     std::string platform = PlatformToRequest(session);
     // Only an X entry that would be tried first can hang the start; later ones are reached
     // only after the earlier ones failed, and a failure is quick.
-    if (session.hasX && PlatformName(platform.substr(0, platform.find(';'))) == "xcb") {
+    if (session.hasX && TriesXFirst(platform)) {
         const std::string display = qEnvironmentVariable("DISPLAY").toStdString();
         if (XDisplayIsSilent(display, std::chrono::milliseconds(1000))) {
             platform = WithoutX(platform);
+            if (platform.empty()) return {false, display};
             // Whatever else would reach the display hangs on it as the toolkit would: the
             // session bus's autolaunch, for one, asks it for the bus when there is none.
-            if (!platform.empty()) qunsetenv("DISPLAY");
-            if (platform.empty()) {
-                std::fprintf(stderr, "%s: cannot open a window: the X display %s does not answer\n",
-                             programName, display.c_str());
-                std::exit(1);
-            }
+            qunsetenv("DISPLAY");
         }
     }
     if (!platform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
+    return {};
 }
 
 } // namespace calc

@@ -29,10 +29,18 @@ bool OffersNoDisplay(const DisplaySession& session);
 // toolkit would wait for it forever instead of trying the next entry.
 std::string WithoutX(std::string_view platforms);
 
+// What ChoosePlatform leaves the start to do.
+struct PlatformChoice {
+    // False when every platform to try was on an X display that does not answer: no window
+    // can open, and the program ends.
+    bool canStart = true;
+    std::string silentDisplay; // that display, as DISPLAY names it, when canStart is false
+};
+
 // Sets QT_QPA_PLATFORM to PlatformToRequest for the current session. When that list starts
 // with X and the X display takes a connection but does not answer within about a second,
-// the X entries are dropped and DISPLAY is unset; if nothing is left, says which display
-// did not answer and exits with 1.
-void ChoosePlatform(const char* programName);
+// the X entries are dropped and DISPLAY is unset; when nothing is left, sets nothing and
+// says so.
+[[nodiscard]] PlatformChoice ChoosePlatform();
 
 } // namespace calc

@@ -14,25 +14,29 @@ namespace calc
 namespace
 {
 
-// The handler only writes a byte to this pair; the event loop reads the other end and does
-// the work, between events, so no signal ever breaks into a save. Handlers, unlike a
-// blocked mask, do not pass on to the programs the toolkit starts (a session bus, say):
-// those stay endable by the same signals.
-int g_wakeFds[2] = {-1, -1};
+// The handler only writes a byte to one end of a socket pair; the event loop reads the
+// other and does the work, between events, so no signal ever breaks into a save. Handlers,
+// unlike a blocked mask, do not pass on to the programs the toolkit starts (a session bus,
+// say): those stay endable by the same signals.
+int g_wakeReadFd = -1;
+int g_wakeWriteFd = -1;
 
 void WakeEventLoop(int)
 {
     const int saved = errno;
     const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(g_wakeFds[0], &byte, 1);
+    [[maybe_unused]] const ssize_t written = write(g_wakeWriteFd, &byte, 1);
     errno = saved;
 }
 
 } // namespace
 
-void HoldEndingSignals()
+void CatchEndingSignals()
 {
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_wakeFds) != 0) return;
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends) != 0) return;
+    g_wakeReadFd = ends[0];
+    g_wakeWriteFd = ends[1];
     struct sigaction request {
     };
     request.sa_handler = WakeEventLoop;
@@ -44,12 +48,12 @@ void HoldEndingSignals()
 
 void OnTerminationRequest(std::function<void()> action)
 {
-    if (g_wakeFds[1] < 0) return;
+    if (g_wakeReadFd < 0) return;
     auto* notifier =
-        new QSocketNotifier(g_wakeFds[1], QSocketNotifier::Read, QCoreApplication::instance());
+        new QSocketNotifier(g_wakeReadFd, QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [action = std::move(action)] {
         char byte;
-        while (read(g_wakeFds[1], &byte, 1) == 1) action();
+        while (read(g_wakeReadFd, &byte, 1) == 1) action();
     });
 }
 

@@ -11,9 +11,9 @@ namespace calc
 // Catches SIGTERM, SIGHUP and SIGINT, so that none of them can kill the program or
 // interrupt a save half way: each waits until the event loop reads it. Call at the start of
 // main, once the standard streams are open.
-void HoldEndingSignals();
+void CatchEndingSignals();
 
-// From now on each held signal runs action on the event loop's thread, one at a time and
+// From now on each caught signal runs action on the event loop's thread, one at a time and
 // between events; one that came before this call runs as soon as the loop starts. Needs
 // the application object.
 void OnTerminationRequest(std::function<void()> action);

@@ -11,12 +11,19 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
     calc::OpenClosedStandardStreams();
-    calc::HoldEndingSignals();
+    calc::CatchEndingSignals();
     const char* programName = argc > 0 ? argv[0] : "calculator";
-    calc::ChoosePlatform(programName);
+    const calc::PlatformChoice platform = calc::ChoosePlatform();
+    if (!platform.canStart) {
+        std::fprintf(stderr, "%s: cannot open a window: the X display %s does not answer\n",
+                     programName, platform.silentDisplay.c_str());
+        return 1;
+    }
     calc::HoldStartupMessages(programName);
     QApplication application(argc, argv);
     calc::ReleaseStartupMessages();

@@ -22,7 +22,7 @@ namespace
 // both ends of the range, negatives and the values at the fixed/scientific switches.
 const std::vector<double>& Mix()
 {
-    static const std::vector<double> mix = {
+    static const std::vector<double> kMix = {
         0.0,
         1.0,
         42.0,
@@ -56,7 +56,7 @@ const std::vector<double>& Mix()
         999'999'999'999'999.5, // rounds up to 1E15
         321'666.2284311275,    // 18 digits end in 500: needs the exact digits
     };
-    return mix;
+    return kMix;
 }
 
 // The texts NumberText writes for the mix, so every reader parses the same input. DBL_MAX
@@ -64,7 +64,7 @@ const std::vector<double>& Mix()
 // it stays out so the readers are timed on numbers, not on throwing.
 const std::vector<std::string>& Texts()
 {
-    static const std::vector<std::string> texts = [] {
+    static const std::vector<std::string> kTexts = [] {
         const calc::NumberText text;
         std::vector<std::string> out;
         for (const double v : Mix()) {
@@ -77,7 +77,7 @@ const std::vector<std::string>& Texts()
         }
         return out;
     }();
-    return texts;
+    return kTexts;
 }
 
 void CountItems(benchmark::State& state, std::size_t perIteration)
@@ -169,12 +169,17 @@ BENCHMARK(BM_TextToValue);
 BENCHMARK(BM_FromChars);
 BENCHMARK(BM_Strtod);
 
-// Shows everything as usual and keeps each benchmark's CPU time, which other work on the
-// machine disturbs less than the wall clock: the median when the run has repetitions,
-// otherwise the one measurement.
-class CollectingReporter : public benchmark::ConsoleReporter
+// Shows everything through the display the flags choose (--benchmark_format,
+// --benchmark_color, --benchmark_counters_tabular) and keeps each benchmark's CPU time,
+// which other work on the machine disturbs less than the wall clock: the median when the
+// run has repetitions, otherwise the one measurement.
+class CollectingReporter : public benchmark::BenchmarkReporter
 {
 public:
+    explicit CollectingReporter(benchmark::BenchmarkReporter& display) : display_(display) {}
+
+    bool ReportContext(const Context& context) override { return display_.ReportContext(context); }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
@@ -186,8 +191,10 @@ public:
                 t.single.push_back(run.GetAdjustedCPUTime());
             }
         }
-        ConsoleReporter::ReportRuns(runs);
+        display_.ReportRuns(runs);
     }
+
+    void Finalize() override { display_.Finalize(); }
 
     // Negative when the benchmark did not run.
     double CpuTime(const std::string& name) const
@@ -206,6 +213,7 @@ private:
         double median = -1;
         std::vector<double> single;
     };
+    benchmark::BenchmarkReporter& display_;
     std::map<std::string, Times> times_;
 };
 
@@ -227,7 +235,8 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    CollectingReporter reporter;
+    // The library keeps the display for the whole run; it is never freed.
+    CollectingReporter reporter(*benchmark::CreateDefaultDisplayReporter());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::fflush(stdout);
     PrintRatio(reporter, "BM_ValueToText", "BM_ToChars18Digits",

@@ -101,6 +101,14 @@ std::optional<struct stat> InspectTarget(const std::string& target)
     return info;
 }
 
+// A name for a new file beside the target that no other save, in this process or another,
+// picks at the same moment.
+std::string UniqueNameBeside(const std::string& target)
+{
+    static std::atomic<unsigned> counter{0};
+    return "." + target + ".new-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
 class Descriptor
 {
 public:
@@ -132,7 +140,7 @@ public:
         if (errno != EISDIR && errno != EOPNOTSUPP)
             Fail("cannot create a file beside", target_, errno);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string name = UniqueName();
+            const std::string name = UniqueNameBeside(target_);
             fd_ = openat(folder_, name.c_str(),
                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
             if (fd_ >= 0) {
@@ -155,7 +163,7 @@ public:
 
     void RenameOverTarget()
     {
-        if (name_.empty()) name_ = Link();
+        if (name_.empty()) Link();
         if (renameat(folder_, name_.c_str(), folder_, target_.c_str()) != 0) {
             const int error = errno;
             // The name was taken away by another save at the same moment: it is not ours.
@@ -166,23 +174,23 @@ public:
     }
 
 private:
-    std::string UniqueName() const
-    {
-        static std::atomic<unsigned> counter{0};
-        return "." + target_ + ".new-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    }
-
     // Names the unnamed file ".<name>.new". A save killed between its naming and its rename
     // leaves its complete file there, so whatever has that name goes first; when it cannot
     // (a folder, another user's file in a sticky folder), a unique name serves instead.
-    std::string Link() const
+    void Link()
     {
         const std::string fixed = "." + target_ + ".new";
         unlinkat(folder_, fixed.c_str(), 0);
-        if (LinkAs(fixed)) return fixed;
+        if (LinkAs(fixed)) {
+            name_ = fixed;
+            return;
+        }
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string name = UniqueName();
-            if (LinkAs(name)) return name;
+            const std::string name = UniqueNameBeside(target_);
+            if (LinkAs(name)) {
+                name_ = name;
+                return;
+            }
         }
         Fail("no free name beside", target_);
     }

@@ -77,17 +77,34 @@ TEST(PlatformChoice, WithoutXKeepsTheOtherEntriesInOrder)
 }
 
 // Without a session bus, the bus library would start one through the display it names,
-// and wait on the silent server for ever.
-TEST(PlatformChoice, ASilentXDisplayDroppedIsNoLongerNamed)
+// and wait on the silent server for ever. With nothing left to try, no window can open, and
+// the choice says which display is to blame.
+TEST(PlatformChoice, ASilentXDisplayIsDroppedAndNoLongerNamedOrEndsTheStart)
 {
+    struct Case {
+        const char* row;
+        const char* chosen;
+        bool canStart;
+        const char* requested; // QT_QPA_PLATFORM afterwards
+        bool displayKept;
+    };
     const SilentXDisplay silent;
     ASSERT_FALSE(silent.display().empty());
-    setenv("DISPLAY", silent.display().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb;offscreen", 1);
-    ChoosePlatform("app_tests");
-    EXPECT_EQ(std::getenv("DISPLAY"), nullptr);
-    EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), "offscreen");
+    for (const Case& c : {
+             Case{"a platform to fall back on", "xcb;offscreen", true, "offscreen", false},
+             Case{"nothing to fall back on", "xcb", false, "xcb", true},
+         }) {
+        SCOPED_TRACE(c.row);
+        setenv("DISPLAY", silent.display().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", c.chosen, 1);
+        const PlatformChoice choice = ChoosePlatform();
+        EXPECT_EQ(choice.canStart, c.canStart);
+        EXPECT_EQ(choice.silentDisplay, c.canStart ? "" : silent.display());
+        EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), c.requested);
+        EXPECT_EQ(std::getenv("DISPLAY") != nullptr, c.displayKept);
+    }
     unsetenv("QT_QPA_PLATFORM");
+    unsetenv("DISPLAY");
 }
 
 } // namespace

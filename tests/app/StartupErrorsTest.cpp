@@ -102,7 +102,7 @@ TEST(StartupErrors, XDisplayThatDoesNotAnswerIsNamedInOneLineWithinSeconds)
 // A signal during the wait must neither end it early, which read the silence as an answer
 // and left the toolkit waiting on the server for ever, nor be lost: the start ends at the
 // wait's second as without the signal, and a start that falls back to another platform
-// opens its window and then closes it on the held signal.
+// opens its window and then closes it on that signal.
 TEST(StartupErrors, SigtermDuringTheXWaitEndsTheStartAtItsSecond)
 {
     struct Case {

@@ -370,7 +370,7 @@ private:
 
     std::string Boundary()
     {
-        static constexpr std::array<std::string_view, 12> texts = {
+        static constexpr std::array<std::string_view, 12> kTexts = {
             "1.7976931348623157e308",
             "1.7976931348623158e308", // rounds down to the largest Double
             "1.7976931348623159e308", // rounds up beyond it
@@ -388,7 +388,7 @@ private:
             "2.4703282292062327e-324", // just below it: reads 0
         };
         std::string s = Below(3) == 0 ? "-" : "";
-        return s + std::string(texts[Below(texts.size())]);
+        return s + std::string(kTexts[Below(kTexts.size())]);
     }
 
     std::string Garbage(std::string_view separator)

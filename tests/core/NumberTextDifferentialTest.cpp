@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+namespace calc
+{
 namespace
 {
 
@@ -83,9 +85,9 @@ std::vector<double> MakeValues()
                 Parse((tie ? "9.999999999999995e" : "1e") + std::to_string(tie ? k - 1 : k));
             if (p != 0 && std::isfinite(p)) add(StepUlps(p, static_cast<int>(between(-4, 4))));
         } else if (kind < 55) { // around the fixed/scientific switches and the range ends
-            static const double anchors[] = {
+            static const double kAnchors[] = {
                 1e15, 999999999999999.5, 1e-4, 9.999999999999995e-5, DBL_MIN, DBL_MAX};
-            const double anchor = anchors[below(std::size(anchors))];
+            const double anchor = kAnchors[below(std::size(kAnchors))];
             const auto step = static_cast<int>(between(-64, 64));
             add(StepUlps(anchor, anchor == DBL_MAX ? -std::abs(step) : step));
         } else if (kind < 80) { // digits 16-18 close to 500: 15 random digits then "5"
@@ -114,8 +116,8 @@ std::vector<double> MakeValues()
 
 const std::vector<double>& Values()
 {
-    static const std::vector<double> values = MakeValues();
-    return values;
+    static const std::vector<double> kValues = MakeValues();
+    return kValues;
 }
 
 // The 15-digit result of one magnitude: D without trailing zeros, value = 0.D x 10^E.
@@ -245,7 +247,7 @@ struct Comparison {
 
 Comparison Compare(std::string_view separator, std::size_t stride)
 {
-    const calc::NumberText text{separator};
+    const NumberText text{separator};
     Reference reference;
     Comparison result;
     const auto& values = Values();
@@ -289,7 +291,7 @@ TEST(NumberTextDifferential, PlacesAnotherSeparator)
 // the largest double, so those must report an overflow instead.
 TEST(NumberTextDifferential, TextReadsBack)
 {
-    const calc::NumberText text;
+    const NumberText text;
     // Half a unit in the 15th digit plus the 18-digit step, relative to the smallest 0.1 x
     // 10^E, and half an ulp for reading back.
     constexpr double kTolerance = 5.005e-15 + DBL_EPSILON / 2;
@@ -300,7 +302,7 @@ TEST(NumberTextDifferential, TextReadsBack)
         if (std::isinf(std::strtod(t.c_str(), nullptr))) {
             ++overflows;
             EXPECT_GE(std::fabs(v), 1.7976931348623151e308) << t;
-            EXPECT_THROW(text.TextToValue(t), calc::OverflowError) << t;
+            EXPECT_THROW(text.TextToValue(t), OverflowError) << t;
             continue;
         }
         const double back = text.TextToValue(t);
@@ -317,3 +319,4 @@ TEST(NumberTextDifferential, TextReadsBack)
 }
 
 } // namespace
+} // namespace calc

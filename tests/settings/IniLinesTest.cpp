@@ -19,7 +19,7 @@ std::string_view Slice(std::string_view text, std::size_t begin, std::size_t end
     return text.substr(begin, end - begin);
 }
 
-TEST(LineEdits, ClassifiesLinesAndTrimsNamesAndValues)
+TEST(LineReading, ClassifiesLinesAndTrimsNamesAndValues)
 {
     const std::string_view text = "; note\n"
                                   "  # also a note\n"
@@ -69,7 +69,7 @@ TEST(LineEdits, ClassifiesLinesAndTrimsNamesAndValues)
     }
 }
 
-TEST(LineEdits, FindsByteOrderMarkLineEndingsAndEndOfFileMark)
+TEST(LineReading, FindsByteOrderMarkLineEndingsAndEndOfFileMark)
 {
     struct Case {
         std::string_view text;
@@ -112,7 +112,7 @@ TEST(LineEdits, FindsByteOrderMarkLineEndingsAndEndOfFileMark)
     }
 }
 
-TEST(LineEdits, LinesTileAnyBytesWithRangesInsideTheirLine)
+TEST(LineReading, LinesTileAnyBytesWithRangesInsideTheirLine)
 {
     std::mt19937 random(20240611);
     for (int round = 0; round < 5000; ++round) {

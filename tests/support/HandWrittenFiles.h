@@ -59,7 +59,7 @@ inline std::string BytesAfter(const HandWrittenFile& file, const Placement& save
 // Every file holds X, Y and W, so the running program opens where it says.
 inline const std::vector<HandWrittenFile>& HandWrittenFiles()
 {
-    static const std::vector<HandWrittenFile> files = {
+    static const std::vector<HandWrittenFile> kFiles = {
         {"header with trailing text",
          FileEncoding::Bytes,
          u"[Form] ; saved by hand\nX=300\nY=200\nW=400\n",
@@ -91,5 +91,5 @@ inline const std::vector<HandWrittenFile>& HandWrittenFiles()
          {300, 200, 400, 240},
          u"; kept\r\n[Form]\r\nX={X}\r\nY={Y}\r\nW={W}\r\nH={H}\r\n\x1A"},
     };
-    return files;
+    return kFiles;
 }

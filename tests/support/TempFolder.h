@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder under /tmp for one test, removed with everything in it afterwards.
+// A fresh folder for one test in the temporary folder (TMPDIR, else /tmp), removed with
+// everything in it afterwards.
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>

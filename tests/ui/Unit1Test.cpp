@@ -110,7 +110,7 @@ struct KeyCase {
 class Keys : public FormTest, public testing::WithParamInterface<KeyCase>
 {
 protected:
-    void focus(Focus where)
+    void FocusOn(Focus where)
     {
         switch (where) {
         case Focus::Window: form->setFocus(); break;
@@ -120,7 +120,7 @@ protected:
     }
     void RunKeys(const KeyCase& c)
     {
-        focus(c.focus);
+        FocusOn(c.focus);
         for (const char* k = c.keys; *k; ++k) {
             if (*k == '\n')
                 Press(Qt::Key_Return);
