@@ -48,6 +48,8 @@ void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString
     else
         PrintFirstLines(g_heldMessages);
     std::fflush(stderr);
+    // The toolkit aborts as soon as a handler returns from a fatal message, so control never
+    // gets back to main: ending here is what gives status 1 instead of SIGABRT and a core.
     _exit(1);
 }
 
