@@ -99,9 +99,9 @@ Geometry CalculatorApp::OuterGeometry()
 
 int CalculatorApp::CloseThroughWindowManager()
 {
-    Xdotool({"windowactivate", "--sync", window_});
-    Xdotool({"key", "--clearmodifiers",
-             "alt+F4"}); // closes the active window in every window manager we run
+    // A close request, as a taskbar or the title bar's button sends it: every window manager
+    // takes it, while a close key may be bound to a service that does not run here.
+    Run({"wmctrl", "-i", "-c", window_});
     const int code = process_->Wait(std::chrono::seconds(10));
     return code;
 }
