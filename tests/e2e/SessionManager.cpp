@@ -94,7 +94,10 @@ bool SessionManager::ShutDown()
     // Main window: Client List and Session Log above, Checkpoint and Shutdown below. The
     // Shutdown button opens a menu under it whose first entry is "With Checkpoint": press,
     // move onto the entry, release, as with a mouse.
-    const Widget shutdown = BottomRow(WidgetsOf(WindowNamed("^xsm: ")), true);
+    // Each window is raised first: a window manager may have put another one over it.
+    const std::string main = WindowNamed("^xsm: ");
+    Xdotool({"windowactivate", "--sync", main});
+    const Widget shutdown = BottomRow(WidgetsOf(main), true);
     Xdotool({"mousemove", std::to_string(shutdown.centerX()), std::to_string(shutdown.centerY())});
     Xdotool({"mousedown", "1"});
     Xdotool({"mousemove", std::to_string(shutdown.centerX()),
@@ -106,6 +109,7 @@ bool SessionManager::ShutDown()
     // the bottom row's first.
     const std::string dialog = WindowNamed("^Shutdown$");
     if (dialog.empty()) return false;
+    Xdotool({"windowactivate", "--sync", dialog});
     const std::vector<Widget> widgets = WidgetsOf(dialog);
     const auto field =
         std::min_element(widgets.begin(), widgets.end(), [](const Widget& a, const Widget& b) {
