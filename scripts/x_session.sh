@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A private X desktop: an Xvfb server on a free display number (two sessions never take the
-# same one) and a window manager, so that windows get real frames
-# and title bars. X_SESSION_WINDOW_MANAGER picks it: openbox (the default), xfwm4, fluxbox
-# or icewm, each with its default settings and a home folder of its own, so that neither
-# the user's settings change the desktop nor the window manager writes into them.
+# same one) and a window manager, so that windows get real frames and title bars.
+# X_SESSION_WINDOW_MANAGER picks it: openbox (the default), xfwm4, fluxbox or icewm, which
+# setup.sh installs, or mutter, kwin_x11, metacity or marco. Each runs with its default
+# settings in a home folder of its own, so that neither the user's settings change the
+# desktop nor the window manager writes into them.
 #
 # Sourced, it gives two functions:
 #   XSessionStart   starts the desktop and exports DISPLAY; returns 1, with the reason on
@@ -69,6 +70,17 @@ XSessionWindowManagerCommand() {
         echo xfwm4 --replace
         ;;
     fluxbox | icewm) echo "$1" ;;
+    # Installed by hand only: GNOME's, Plasma's (with kwin-style-breeze, or it draws no
+    # frame), GNOME Flashback's and MATE's (with mate-settings-daemon-common).
+    mutter | metacity | marco)
+        [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || echo dbus-run-session --
+        [[ $1 == mutter ]] && echo mutter --x11 || echo "$1"
+        echo --replace --sm-disable
+        ;;
+    kwin_x11)
+        [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || echo dbus-run-session --
+        echo env QT_QPA_PLATFORM=xcb kwin_x11 --replace
+        ;;
     *) return 1 ;;
     esac
 }
@@ -76,7 +88,7 @@ XSessionWindowManagerCommand() {
 XSessionStart() {
     local tool wm=${X_SESSION_WINDOW_MANAGER:-openbox} wm_command
     wm_command=$(XSessionWindowManagerCommand "$wm") || {
-        echo "x_session: unknown window manager $wm (openbox, xfwm4, fluxbox or icewm)" >&2
+        echo "x_session: unknown window manager $wm" >&2
         return 1
     }
     for tool in Xvfb "$wm" xprop xdpyinfo; do
