@@ -3,7 +3,8 @@
 // the toolkit's own record is wrong under several window managers: they move and resize a
 // window to its maximized or full-screen bounds, and change its frame, before they announce
 // the new state. So a change of state from normal takes back the last bounds seen, as long
-// as they cover the screen in a direction the new state fills, or came with a new frame.
+// as they cover the screen in a direction the new state fills, or were seen since the frame
+// last changed.
 #include "WindowStates.h"
 
 #include <QMargins>
