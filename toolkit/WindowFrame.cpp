@@ -69,12 +69,6 @@ bool FrameKnown(const QWidget* window)
     return !FrameMargins(window).isNull();
 }
 
-bool InNormalState(const QWidget* window)
-{
-    return !(window->windowState() &
-             (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-}
-
 } // namespace
 
 WindowFrame::WindowFrame(QWidget* window)
@@ -111,9 +105,9 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event)
 
 QRect WindowFrame::outerBounds() const
 {
-    if (normal_.states().normal() && InNormalState(window_)) return window_->frameGeometry();
-    if (const std::optional<QRect> normal = normal_.outer()) return *normal;
-    return window_->normalGeometry().marginsAdded(FrameMargins(window_));
+    if (normal_.states().normal()) return window_->frameGeometry();
+    // The window was seen in the normal state when this frame was made.
+    return normal_.outer().value_or(window_->frameGeometry());
 }
 
 int WindowFrame::roundingSlack() const
