@@ -64,24 +64,19 @@ XSessionServerSettled() {
 # The window manager's command line, on a session bus of its own where it wants one.
 XSessionWindowManagerCommand() {
     case $1 in
-    openbox) echo openbox --sm-disable ;;
-    xfwm4)
-        [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || echo dbus-run-session --
-        echo xfwm4 --replace
-        ;;
-    fluxbox | icewm) echo "$1" ;;
-    # Installed by hand only: GNOME's, Plasma's (with kwin-style-breeze, or it draws no
-    # frame), GNOME Flashback's and MATE's (with mate-settings-daemon-common).
-    mutter | metacity | marco)
-        [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || echo dbus-run-session --
-        [[ $1 == mutter ]] && echo mutter --x11 || echo "$1"
-        echo --replace --sm-disable
-        ;;
-    kwin_x11)
-        [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || echo dbus-run-session --
-        echo env QT_QPA_PLATFORM=xcb kwin_x11 --replace
-        ;;
+    openbox) echo openbox --sm-disable && return ;;
+    fluxbox | icewm) echo "$1" && return ;;
+    # Installed by hand only: mutter, kwin_x11 (with kwin-style-breeze, or it draws no
+    # frame), metacity and marco (with mate-settings-daemon-common).
+    xfwm4 | mutter | kwin_x11 | metacity | marco) ;;
     *) return 1 ;;
+    esac
+    [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || echo dbus-run-session --
+    case $1 in
+    xfwm4) echo xfwm4 --replace ;;
+    mutter) echo mutter --x11 --replace --sm-disable ;;
+    kwin_x11) echo env QT_QPA_PLATFORM=xcb kwin_x11 --replace ;;
+    *) echo "$1" --replace --sm-disable ;;
     esac
 }
 
