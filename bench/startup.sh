@@ -22,7 +22,7 @@ for tool in cmake; do
     command -v "$tool" >/dev/null || die "$tool is not installed"
 done
 
-if [[ ! -f "$build/build.ninja" ]]; then
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
     cmake -S "$root" -B "$build" -G Ninja >/dev/null || die "cannot configure $build"
 fi
 cmake --build "$build" --target calculator floor_window startup_probe >/dev/null ||

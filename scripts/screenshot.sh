@@ -26,7 +26,7 @@ if [ "$scale" -eq 1 ]; then out=docs/screenshot.png; else out=docs/screenshot@${
 
 build=${BUILD_DIR:-build}
 # The grabbing tool is built with the program, so a tree from scripts/run.sh has it too.
-if [[ ! -f "$build/build.ninja" ]]; then
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
     cmake -S . -B "$build" -G Ninja >/dev/null
 fi
 cmake --build "$build" --target calculator x11_screenshot
