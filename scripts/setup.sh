@@ -3,7 +3,9 @@
 #   run   what building and opening the calculator need (the default)
 #   test  that and the test toolchain: test libraries, clang with the sanitizer runtimes,
 #         the virtual displays and the accessibility stack of the end-to-end suites
-# Idempotent: only what is missing is installed.
+# Idempotent: only what is missing is installed. When another package manager (an
+# unattended upgrade, a software centre) holds apt's lock, it waits for it, up to
+# SETUP_LOCK_WAIT seconds (default 300) in all, then gives up.
 set -euo pipefail
 
 level=${1:-run}
@@ -69,6 +71,45 @@ else
     exit 1
 fi
 
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+lock_wait=${SETUP_LOCK_WAIT:-300}
+deadline=$((SECONDS + lock_wait))
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+
+# Runs apt-get; while another package manager holds a lock it needs, says so once and tries
+# again until the deadline. apt itself waits for dpkg's lock (its lock-timeout option); the
+# package lists' lock, which an update takes, it gives up at once, so this loop waits for it.
+# The first try does not wait, so that the line saying why comes before the wait.
+AptGet() {
+    local status waiting=0 timeout held holder="another package manager"
+    while :; do
+        timeout=0
+        if [ "$waiting" -eq 1 ] && [ "$SECONDS" -lt "$deadline" ]; then
+            timeout=$((deadline - SECONDS))
+        fi
+        status=0
+        # sudo drops the environment; apt's messages in English, to be recognized.
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 apt-get -qq \
+            -o DPkg::Lock::Timeout="$timeout" "$@" 2>"$errors" || status=$?
+        if [ "$status" -eq 0 ] || ! grep -Eq 'Could not get lock|Unable to (lock|acquire)' "$errors"; then
+            cat "$errors" >&2
+            return "$status"
+        fi
+        # After apt's own wait its message no longer names the holder: keep the last one.
+        held=$(sed -n 's/.*It is held by \(.*\)$/\1/p' "$errors" | head -n 1)
+        [ -z "$held" ] || holder=$held
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "setup: $holder still holds apt's lock after $lock_wait s;" \
+                "run this again once it has finished" >&2
+            return 1
+        fi
+        if [ "$waiting" -eq 0 ]; then
+            echo "setup: $holder holds apt's lock; waiting up to $lock_wait s for it"
+            waiting=1
+        fi
+        sleep 2
+    done
+}
+
+AptGet update
+AptGet install -y --no-install-recommends "${missing[@]}"
