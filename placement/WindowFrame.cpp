@@ -1,5 +1,7 @@
 #include "WindowFrame.h"
 
+#include "PlacementRules.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -41,27 +43,6 @@ void ResizeToOuter(QWidget* window, QSize outer, const QMargins& m)
                                 window->maximumWidth()),
                    ClientExtent(outer.height(), m.top(), m.bottom(), window->minimumHeight(),
                                 window->maximumHeight()));
-}
-
-// The pixels from first to last, inclusive.
-struct Span {
-    std::int64_t first;
-    std::int64_t last;
-};
-
-Span SpanOf(int start, int extent)
-{
-    return {start, std::int64_t{start} + std::max(extent, 1) - 1};
-}
-
-bool InCoordinateRange(Span span)
-{
-    return span.first >= kCoordinateMin && span.last <= kCoordinateMax;
-}
-
-bool Overlap(Span a, Span b)
-{
-    return a.first <= b.last && b.first <= a.last;
 }
 
 bool FrameKnown(const QWidget* window)
@@ -142,19 +123,12 @@ void WindowFrame::SetOuterSize(QSize outer)
     if (!FrameKnown(window_)) pendingOuterSize_ = outer;
 }
 
-bool ReachableOnSomeScreen(const SavedBounds& outer)
+std::vector<QRect> AvailableAreas()
 {
-    const Span columns = SpanOf(outer.x, outer.width);
-    const Span rows = SpanOf(outer.y, outer.height);
-    if (!InCoordinateRange(columns) || !InCoordinateRange(rows)) return false;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect area = screen->availableGeometry();
-        if (area.isEmpty()) continue;
-        if (Overlap(columns, SpanOf(area.x(), area.width())) &&
-            Overlap(rows, SpanOf(area.y(), area.height())))
-            return true;
-    }
-    return false;
+    std::vector<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.push_back(screen->availableGeometry());
+    return areas;
 }
 
 bool WindowKnowsItsPosition()

@@ -12,23 +12,12 @@
 #include <QSize>
 
 #include <optional>
+#include <vector>
 
 class QWidget;
 
 namespace calc
 {
-
-// The window system's coordinate range (X11 keeps positions in 16 bits).
-constexpr int kCoordinateMin = -32768;
-constexpr int kCoordinateMax = 32767;
-
-// Outer bounds as saved, not yet checked against anything.
-struct SavedBounds {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 // Keeps a top-level window's outer bounds: it sets them, and it knows the bounds of the
 // normal state while the window is maximized, minimized or full screen. Made once with the
@@ -74,10 +63,8 @@ private:
     std::optional<QSize> pendingOuterSize_;
 };
 
-// Whether the rectangle lies inside the coordinate range and some part of it in the
-// available area of some screen. A width or height below one counts as one pixel: the
-// window is at least that large.
-bool ReachableOnSomeScreen(const SavedBounds& outer);
+// The available area of every screen, the primary screen's first.
+std::vector<QRect> AvailableAreas();
 
 // False on Wayland, where the compositor places windows and never tells a client where.
 bool WindowKnowsItsPosition();

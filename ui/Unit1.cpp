@@ -4,21 +4,18 @@
 #include "FontSize.h"
 #include "HandlerGuard.h"
 #include "OverflowError.h"
+#include "PlacementStore.h"
 #include "SelectionAfterFocus.h"
-#include "TIniFile.h"
 #include "WindowFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
 #include <QResizeEvent>
 
 #include <array>
-#include <cstdint>
-#include <cstdlib>
 
 namespace
 {
@@ -220,70 +217,30 @@ void TForm1::LoadWindowPos()
     try {
         // Without a saved size the window takes its design size as its outer size, so a
         // first run shows a client area a frame smaller than the design.
-        const QSize design = size();
-        const calc::TIniFile ini(QFile::encodeName(placementFile_).toStdString());
-        const int x = ini.ReadInteger("Form", "X", 0);
-        const int y = ini.ReadInteger("Form", "Y", 0);
-        const int w = ini.ReadInteger("Form", "W", design.width());
-        const int h = ini.ReadInteger("Form", "H", design.height());
-        filePlacement_ = calc::SavedBounds{x, y, w, h};
-        // A window saved on a monitor that is gone would open where nobody can reach it:
-        // it opens at the default place instead, keeping its size.
-        const bool reachable = calc::ReachableOnSomeScreen({x, y, w, h});
-        frame_.SetOuterLeft(reachable ? x : 0);
-        frame_.SetOuterTop(reachable ? y : 0);
+        filePlacement_ = calc::ReadSavedBounds(placementFile_, size());
+        const calc::SavedBounds open = calc::BoundsToOpen(*filePlacement_, calc::AvailableAreas());
+        frame_.SetOuterLeft(open.x);
+        frame_.SetOuterTop(open.y);
         // Each size change fits the buttons at once, as a resize by the user does, so that
         // the window never holds a size whose buttons were not fitted to it.
-        frame_.SetOuterWidth(w);
+        frame_.SetOuterWidth(open.width);
         RelayoutAndResize();
-        frame_.SetOuterHeight(h);
+        frame_.SetOuterHeight(open.height);
         RelayoutAndResize();
     } catch (...) {
         // The placement is a convenience: whatever it could not apply keeps its design value.
     }
 }
 
-namespace
-{
-
-// The bounds to save. The window reports back what it was given only up to the rounding of
-// a fractional scale, so a value within that of the file's is taken as unmoved and the
-// file's value stands: a run in which nobody moves or resizes the window leaves the file as
-// it was.
-calc::SavedBounds KeptWhereUnmoved(const QRect& now, const std::optional<calc::SavedBounds>& file,
-                                   int slack)
-{
-    const auto value = [slack](int current, int inFile) {
-        return std::abs(std::int64_t{current} - inFile) <= slack ? inFile : current;
-    };
-    if (!file) return {now.x(), now.y(), now.width(), now.height()};
-    return {value(now.x(), file->x), value(now.y(), file->y), value(now.width(), file->width),
-            value(now.height(), file->height)};
-}
-
-} // namespace
-
 void TForm1::SaveWindowPos()
 {
     if (placementFile_.isEmpty()) return;
     try {
-        calc::TIniFile ini(QFile::encodeName(placementFile_).toStdString());
-        calc::SavedBounds saved =
-            KeptWhereUnmoved(frame_.outerBounds(), filePlacement_, frame_.roundingSlack());
-        // Where the window cannot learn its own position, what it would report is not a
-        // place on the screen: the file keeps the position it had.
-        if (calc::WindowKnowsItsPosition()) {
-            ini.WriteInteger("Form", "X", saved.x);
-            ini.WriteInteger("Form", "Y", saved.y);
-        } else if (filePlacement_) {
-            saved.x = filePlacement_->x;
-            saved.y = filePlacement_->y;
-        }
-        ini.WriteInteger("Form", "W", saved.width);
-        ini.WriteInteger("Form", "H", saved.height);
-        // Replaces the file once, and only when a value changed.
-        ini.UpdateFile();
-        filePlacement_ = saved;
+        const calc::BoundsToSave save =
+            calc::SavedOnClose(frame_.outerBounds(), filePlacement_, frame_.roundingSlack(),
+                               calc::WindowKnowsItsPosition());
+        calc::WriteSavedBounds(placementFile_, save);
+        filePlacement_ = save.bounds;
     } catch (...) {
         // A file that cannot be written keeps what it had; closing goes on regardless.
     }

@@ -4,6 +4,7 @@
 // arithmetic and the number text live in the engine.
 #include "Announcement.h"
 #include "CalculatorEngine.h"
+#include "PlacementRules.h"
 #include "WidgetTexts.h"
 #include "WindowFrame.h"
 #include "ui_Unit1.h"
