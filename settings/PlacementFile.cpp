@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -13,16 +14,48 @@
 namespace calc
 {
 
+namespace
+{
+
+// A placement file holds a few lines; a file far larger is no placement file, and reading it
+// whole would hold the start back for as long as it takes.
+constexpr off_t kLargestFile = off_t{1} << 20;
+
+// Some FUSE file systems (bindfs) answer ENOENT for a moment to an open of a name that another
+// process is renaming a file over. A name that stat still finds is not missing: it is opened
+// again, a few times, before it counts as unreadable.
+constexpr int kOpenAttempts = 10;
+
+int OpenForReading(const std::string& path, ReadOutcome& failure)
+{
+    for (int attempt = 1;; ++attempt) {
+        const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) return fd;
+        if (errno != ENOENT && errno != ENOTDIR) break;
+        struct stat info {
+        };
+        if (stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+            failure = ReadOutcome::Missing;
+            return -1;
+        }
+        if (attempt == kOpenAttempts) break;
+        usleep(1000);
+    }
+    failure = ReadOutcome::Unreadable;
+    return -1;
+}
+
+} // namespace
+
 // Non-blocking so that a FIFO or device in place of the file cannot hang the program.
 ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? ReadOutcome::Missing : ReadOutcome::Unreadable;
     ReadOutcome result = ReadOutcome::Read;
+    const int fd = OpenForReading(path, result);
+    if (fd < 0) return result;
     struct stat info {
     };
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kLargestFile) {
         result = ReadOutcome::Unreadable;
     } else {
         char buffer[65536];
@@ -35,6 +68,11 @@ ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes)
                 break;
             }
             bytes.append(buffer, static_cast<std::size_t>(length));
+            // A file that grows while it is read is no smaller for it.
+            if (bytes.size() > static_cast<std::size_t>(kLargestFile)) {
+                result = ReadOutcome::Unreadable;
+                break;
+            }
         }
     }
     close(fd);
@@ -85,7 +123,7 @@ std::string ResolveLinks(const std::string& path)
 }
 
 // The target's state before the write; nullopt when there is no file yet.
-std::optional<struct stat> InspectTarget(const std::string& target)
+std::optional<struct stat> InspectTarget(const std::string& target, SaveOver expected)
 {
     struct stat info {
     };
@@ -93,6 +131,7 @@ std::optional<struct stat> InspectTarget(const std::string& target)
         if (errno == ENOENT) return std::nullopt;
         Fail("cannot reach", target, errno);
     }
+    if (expected == SaveOver::Nothing) Fail("appeared meanwhile:", target);
     if (!S_ISREG(info.st_mode)) Fail("is not a regular file:", target);
     // access() grants root everything, so the mode bits speak for the user's intent too.
     if ((info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
@@ -107,6 +146,14 @@ std::string UniqueNameBeside(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
     return "." + target + ".new-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+// An unnamed file is named through /proc/self/fd. Without /proc (some containers and chroots)
+// only the descriptor itself could name it, which Linux before 6.10 allows only a privileged
+// caller, so there the new file is named from the start.
+bool CanNameUnnamedFiles()
+{
+    return access("/proc/self/fd", X_OK) == 0;
 }
 
 class Descriptor
@@ -134,11 +181,13 @@ class NewFile
 public:
     NewFile(int folder, const std::string& target, mode_t mode) : folder_(folder), target_(target)
     {
-        fd_ = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-        if (fd_ >= 0) return;
-        // EISDIR: a kernel without O_TMPFILE; EOPNOTSUPP: a file system without it.
-        if (errno != EISDIR && errno != EOPNOTSUPP)
-            Fail("cannot create a file beside", target_, errno);
+        if (CanNameUnnamedFiles()) {
+            fd_ = openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+            if (fd_ >= 0) return;
+            // EISDIR: a kernel without O_TMPFILE; EOPNOTSUPP: a file system without it.
+            if (errno != EISDIR && errno != EOPNOTSUPP)
+                Fail("cannot create a file beside", target_, errno);
+        }
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string name = UniqueNameBeside(target_);
             fd_ = openat(folder_, name.c_str(),
@@ -173,6 +222,25 @@ public:
         name_.clear();
     }
 
+    // Puts the file in place only while no file has the target's name, so that a file that
+    // appeared since the target was found missing is never replaced.
+    void PlaceAsNewTarget()
+    {
+        if (name_.empty()) {
+            if (!LinkAs(target_)) Fail("appeared meanwhile:", target_);
+            return;
+        }
+        if (renameat2(folder_, name_.c_str(), folder_, target_.c_str(), RENAME_NOREPLACE) == 0) {
+            name_.clear();
+            return;
+        }
+        // Some file systems (FUSE ones among them) take no rename flags; a link is as sure.
+        if (errno != EINVAL) Fail("cannot create", target_, errno);
+        if (linkat(folder_, name_.c_str(), folder_, target_.c_str(), 0) != 0) {
+            Fail(errno == EEXIST ? "appeared meanwhile:" : "cannot create", target_, errno);
+        }
+    }
+
 private:
     // Names the unnamed file ".<name>.new". A save killed between its naming and its rename
     // leaves its complete file there, so whatever has that name goes first; when it cannot
@@ -198,13 +266,8 @@ private:
     // False when the name is taken.
     bool LinkAs(const std::string& name) const
     {
-        // Any user may link through /proc; without /proc, the descriptor itself, where the
-        // kernel permits that.
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
         if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            return true;
-        }
-        if (errno == ENOENT && linkat(fd_, "", folder_, name.c_str(), AT_EMPTY_PATH) == 0) {
             return true;
         }
         if (errno == EEXIST) return false;
@@ -231,11 +294,11 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path)
 
 } // namespace
 
-void ReplaceFileAtomically(const std::string& path, std::string_view bytes)
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes, SaveOver expected)
 {
     if (path.empty()) Fail("no file name given", path);
     const std::string target = ResolveLinks(path);
-    const std::optional<struct stat> existing = InspectTarget(target);
+    const std::optional<struct stat> existing = InspectTarget(target, expected);
     const Descriptor folder(open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.fd() < 0) Fail("cannot open the folder of", target, errno);
 
@@ -252,7 +315,10 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes)
     }
     WriteAll(file.fd(), bytes, target);
     if (fsync(file.fd()) != 0) Fail("cannot sync the new content of", target, errno);
-    file.RenameOverTarget();
+    if (expected == SaveOver::Nothing)
+        file.PlaceAsNewTarget();
+    else
+        file.RenameOverTarget();
     // Makes the rename itself durable. The new content is already in place, so a folder that
     // cannot be synced (some file systems refuse) is not worth failing the save for.
     fsync(folder.fd());

@@ -18,8 +18,13 @@ public:
 enum class ReadOutcome { Read, Missing, Unreadable };
 
 // The whole content of a regular file, read without blocking (a FIFO or device in its place
-// reads as Unreadable). bytes is left empty unless Read. Opens no other file.
+// reads as Unreadable, and so does a file of more than 1 MiB). A name that cannot be opened
+// but is there is tried again for a few milliseconds, then reads as Unreadable: only a name
+// that is not there is Missing. bytes is left empty unless Read. Opens no other file.
 ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes);
+
+// What a save expects to find: the file it read, or no file at all.
+enum class SaveOver { File, Nothing };
 
 // Writes bytes to a new file in the target's folder, syncs it, renames it over the target and
 // syncs the folder. A symlink is followed, so the link stays. A target with other names (hard
@@ -30,8 +35,10 @@ ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes);
 // which the next save removes first; elsewhere a kill before the rename leaves its file as
 // ".<name>.new-<pid>-<n>". Throws PlacementFileError, the target left as it was, when the
 // target is read-only (no write bit set, or access() refuses), not a regular file, or its
-// folder is unusable. Does not lock: of two saves at once, each leaves a complete file, and
-// one of them may fail.
-void ReplaceFileAtomically(const std::string& path, std::string_view bytes);
+// folder is unusable. Expecting Nothing, it never replaces a file: one that is there, or that
+// appears before the new file is in place, fails the save and stays as it is. Does not lock:
+// of two saves at once, each leaves a complete file, and one of them may fail.
+void ReplaceFileAtomically(const std::string& path, std::string_view bytes,
+                           SaveOver expected = SaveOver::File);
 
 } // namespace calc

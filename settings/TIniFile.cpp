@@ -12,7 +12,9 @@ namespace calc
 TIniFile::TIniFile(std::string path) : path_(std::move(path))
 {
     std::string bytes;
-    unreadable_ = ReadWholeFile(path_, bytes) == ReadOutcome::Unreadable;
+    const ReadOutcome outcome = ReadWholeFile(path_, bytes);
+    unreadable_ = outcome == ReadOutcome::Unreadable;
+    missing_ = outcome == ReadOutcome::Missing;
     auto decoded = DecodePlacementBytes(bytes);
     if (!decoded) {
         unreadable_ = true;
@@ -53,8 +55,12 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, int 
 void TIniFile::UpdateFile()
 {
     if (!unsaved_) return;
-    ReplaceFileAtomically(path_, EncodePlacementBytes(text_.encoding, text_.text));
+    // A file read as missing may stand there by now, written by someone else: it is not
+    // ours to replace with what was meant for an empty file.
+    ReplaceFileAtomically(path_, EncodePlacementBytes(text_.encoding, text_.text),
+                          missing_ ? SaveOver::Nothing : SaveOver::File);
     unsaved_ = false;
+    missing_ = false;
 }
 
 } // namespace calc

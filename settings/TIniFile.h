@@ -31,14 +31,16 @@ public:
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
 
-    // Replaces the file with the text when a write changed it. On PlacementFileError the
-    // change stays unsaved.
+    // Replaces the file with the text when a write changed it; a file that was missing when
+    // read is created, and one that appeared since is left as it is (PlacementFileError). On
+    // PlacementFileError the change stays unsaved.
     void UpdateFile();
 
 private:
     std::string path_;
     PlacementText text_;
     bool unreadable_ = false;
+    bool missing_ = false; // no file when read: a save never replaces one
     bool unsaved_ = false;
 };
 

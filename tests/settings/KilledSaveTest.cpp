@@ -211,7 +211,9 @@ protected:
                 EXPECT_TRUE(after.empty() || after == Names{".calc.ini.new"});
             }
 
-            ASSERT_EQ(RunProgram(Probe(mode, "next")), 0) << "the next save";
+            // The next save replaces whatever the killed one left in place.
+            const std::string next = "save" + mode.substr(std::min(mode.find('-'), mode.size()));
+            ASSERT_EQ(RunProgram(Probe(next, "next")), 0) << "the next save";
             EXPECT_EQ(ReadBytes(path), "next");
             if (linked) {
                 EXPECT_TRUE(ReadBytes(other) == *old) << "the other name changed";
@@ -231,7 +233,7 @@ TEST_F(KilledSave, EveryNameHoldsOneCompleteFileAfterAKillAtAnyCall)
         KillAtEveryCall("save", oldBytes, linked, false);
     }
     SCOPED_TRACE("no file yet");
-    KillAtEveryCall("save", std::nullopt, false, false);
+    KillAtEveryCall("create", std::nullopt, false, false);
 }
 
 TEST_F(KilledSave, WithoutUnnamedFilesAKillMayLeaveOnlyItsOwnFile)
@@ -242,6 +244,8 @@ TEST_F(KilledSave, WithoutUnnamedFilesAKillMayLeaveOnlyItsOwnFile)
         SCOPED_TRACE(linked ? "two names" : "one name");
         KillAtEveryCall("save-named", oldBytes, linked, true);
     }
+    SCOPED_TRACE("no file yet");
+    KillAtEveryCall("create-named", std::nullopt, false, true);
 }
 
 // What the start reads of the files, as strace sees it: the placement file and nothing
@@ -263,6 +267,78 @@ TEST_F(KilledSave, StartReadsNothingButThePlacementFile)
         EXPECT_EQ(call.quoted, WithoutNumbers("\"" + path + "\"")) << call.name;
     }
     EXPECT_GE(inFolder, 1) << "the placement file was not read";
+}
+
+// The same probe on file systems and kernels that answer differently.
+class UnsteadyFileSystem : public KilledSave
+{
+};
+
+// Some FUSE file systems (bindfs) answer ENOENT for a moment to an open of a file that another
+// program renames over. Injected into the close's update of a file that stays there all along,
+// it may cost the save, but never the file's other bytes.
+TEST_F(UnsteadyFileSystem, AFileThatIsThereIsNeverTakenForMissing)
+{
+    const std::string original = "; kept\r\n[Other]\r\nK=v\r\n[Form]\r\nX=1\r\n";
+    const std::string updated =
+        "; kept\r\n[Other]\r\nK=v\r\n[Form]\r\nX=7\r\nY=7\r\nW=7\r\nH=7\r\n";
+    WriteBytes(path, original);
+    ASSERT_EQ(RunProgram(UnderStrace(kTraced, {CALCULATOR_PROBE, "update", path})), 0);
+    ASSERT_EQ(ReadBytes(path), updated);
+    // Which open reads the file, and how many stat calls go before it.
+    const std::string quotedPath = WithoutNumbers("\"" + path + "\"");
+    int open = 0;
+    int statsBefore = 0;
+    for (const Call& call : ReadTrace(trace)) {
+        if (call.name == "openat" && call.quoted == quotedPath) {
+            open = call.occurrence;
+            break;
+        }
+        if (call.name == "newfstatat") statsBefore = call.occurrence;
+    }
+    ASSERT_GT(open, 0) << "the read was not found in the trace";
+    const std::string firstOpen = "openat:error=ENOENT:when=" + std::to_string(open);
+    const std::string statAfter = "newfstatat:error=ENOENT:when=" + std::to_string(statsBefore + 1);
+
+    struct Case {
+        const char* row;
+        std::vector<std::string> injected;
+        bool saved;
+    };
+    for (const Case& c : {
+             Case{"opened at the second try", {firstOpen}, true},
+             Case{"never opened, yet there", {firstOpen + "+"}, false},
+             Case{"not found once: the save finds it", {firstOpen, statAfter}, false},
+             Case{"not found until the new file is put in place",
+                  {firstOpen, statAfter + "+"},
+                  false},
+         }) {
+        SCOPED_TRACE(c.row);
+        WriteBytes(path, original);
+        std::vector<std::string> options = {"-e", "trace=openat,newfstatat"};
+        for (const std::string& injection : c.injected) options.push_back("--inject=" + injection);
+        const int status = RunProgram(UnderStrace(options, {CALCULATOR_PROBE, "update", path}));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (c.saved ? 0 : 1)) << status;
+        EXPECT_EQ(ReadBytes(path), c.saved ? updated : original);
+        EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
+    }
+}
+
+// Without /proc, the unnamed new file cannot be named by an ordinary user on kernels before
+// 6.10 (Debian 12 runs 6.1): there the new file has a name from the start.
+TEST_F(UnsteadyFileSystem, SavesWhereProcIsEmpty)
+{
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "a file to replace" : "no file yet");
+        Lay(existing ? std::optional(oldBytes) : std::nullopt, false);
+        const int status =
+            RunProgram(Probe(existing ? "save-without-proc" : "create-without-proc", newBytes));
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "no user namespace or seccomp filter here";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(ReadBytes(path), newBytes);
+        EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
+    }
 }
 
 } // namespace

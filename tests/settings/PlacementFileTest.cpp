@@ -148,6 +148,16 @@ TEST_F(AtomicReplace, FolderWithoutWriteAccessThrows)
     EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
 }
 
+// A save that found no file makes one, and never replaces a file that stands there by then.
+TEST_F(AtomicReplace, SaveExpectingNoFileNeverReplacesOne)
+{
+    ReplaceFileAtomically(target, "made", SaveOver::Nothing);
+    EXPECT_EQ(ReadBytes(target), "made");
+    EXPECT_THROW(ReplaceFileAtomically(target, "lost", SaveOver::Nothing), PlacementFileError);
+    EXPECT_EQ(ReadBytes(target), "made");
+    EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
+}
+
 // A save killed between naming its new file and the rename leaves that complete file as
 // ".calc.ini.new": the next save clears that name, and only that one.
 TEST_F(AtomicReplace, SaveClearsOnlyTheNameAKilledSaveLeaves)

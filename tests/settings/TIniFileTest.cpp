@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -213,6 +215,46 @@ TEST_F(ReadAndSave, UnreadablePathsOpenEmptyAndAreNeverWritten)
     EXPECT_EQ(ReadBytes(folder / "plain"), "file");
 }
 
+// A file far larger than any placement file is left alone like an unreadable one, known from
+// its size before a byte is read: a 2 GiB file (a hole) costs the start nothing.
+TEST_F(ReadAndSave, FileBeyondOneMebibyteIsNeitherReadNorWritten)
+{
+    const std::string placement = "[Form]\nX=5\n";
+    struct Case {
+        const char* row;
+        off_t size;
+        bool read;
+    };
+    for (const Case& c : {
+             Case{"exactly 1 MiB", off_t{1} << 20, true},
+             Case{"one byte more", (off_t{1} << 20) + 1, false},
+             Case{"2 GiB, mostly a hole", off_t{2} << 30, false},
+         }) {
+        SCOPED_TRACE(c.row);
+        // The comment runs on in a hole, zero bytes, to the file's last byte.
+        WriteBytes(path, placement + "; ");
+        ASSERT_EQ(truncate(path.c_str(), c.size - 1), 0);
+        std::ofstream(path, std::ios::binary | std::ios::app) << '\n';
+        ASSERT_EQ(fs::file_size(path), static_cast<std::uintmax_t>(c.size));
+        const auto started = std::chrono::steady_clock::now();
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadInteger("Form", "X", -1), c.read ? 5 : -1);
+        if (c.read) {
+            ini.WriteInteger("Form", "X", 6);
+            ini.UpdateFile();
+            EXPECT_EQ(TIniFile(path).ReadInteger("Form", "X", -1), 6);
+        } else {
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+            EXPECT_THROW(ini.WriteInteger("Form", "X", 6), PlacementFileError);
+            EXPECT_EQ(fs::file_size(path), static_cast<std::uintmax_t>(c.size));
+            std::ifstream start(path, std::ios::binary);
+            std::string head(placement.size(), '\0');
+            start.read(head.data(), static_cast<std::streamsize>(head.size()));
+            EXPECT_EQ(head, placement);
+        }
+    }
+}
+
 // Half a code unit cannot be written back as it was, so such a file is never written.
 TEST_F(ReadAndSave, Utf16FileWithAnOddByteCountIsNeverWritten)
 {
@@ -288,7 +330,8 @@ TEST_F(ReadAndSave, NoFileBesideThePlacementFileIsRead)
 // enough for kills to land inside it. A second name keeps the file it had.
 TEST_F(ReadAndSave, KilledSaveLeavesTheFourValuesOfOneSave)
 {
-    const std::string padding = "; " + std::string(1 << 20, 'p') + "\n";
+    // Just under the largest file a read takes.
+    const std::string padding = "; " + std::string((1 << 20) - 64, 'p') + "\n";
     const std::string original = padding + "[Form]\nX=0\nY=0\nW=0\nH=0\n";
     const std::string other = folder / "other-name.ini";
     for (const bool linked : {false, true}) {

@@ -1,14 +1,21 @@
 // The subject of the killed-save suite: one save or one read of the placement file, so that
 // the suite can run it under strace and kill it at each of its file-system calls.
 //   placement_file_probe save PATH BYTES          replaces the file with BYTES
-//   placement_file_probe save-named PATH BYTES    the same on a file system that refuses
-//                                                 unnamed files (O_TMPFILE)
+//   placement_file_probe create PATH BYTES        puts BYTES in place where there is no file
+//   placement_file_probe save-named PATH BYTES    either on a file system that refuses
+//   placement_file_probe create-named PATH BYTES  unnamed files (O_TMPFILE)
+//   placement_file_probe save-without-proc ...    either where /proc is empty, on a kernel
+//   placement_file_probe create-without-proc ...  that names no descriptor for an ordinary
+//                                                 user (Linux before 6.10)
 //   placement_file_probe read PATH                reads it as the program starts, prints X
-// Exits 0 when done, 1 when the save failed, 2 for a wrong call, 77 when it cannot act as a
-// file system without unnamed files here.
+//   placement_file_probe update PATH              sets X, Y, W and H to 7 as the program's
+//                                                 close does
+// Exits 0 when done, 1 when the save failed, 2 for a wrong call, 77 when it cannot act as
+// the file system or kernel asked for here.
 #include "PlacementFile.h"
 #include "TIniFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -18,8 +25,11 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 namespace
 {
@@ -34,25 +44,56 @@ constexpr unsigned kArch = 0;
 // The flag bit that asks for an unnamed file; O_TMPFILE is it together with O_DIRECTORY.
 constexpr unsigned kUnnamedFileBit = O_TMPFILE & ~O_DIRECTORY;
 
-// From here on, an open that asks for an unnamed file fails as on a file system without them.
-bool RefuseUnnamedFiles()
+// From here on, the call fails with error whenever a flag of flagBits is set in its
+// argument (the low half of it, on these little-endian machines).
+bool RefuseCallWithFlag(unsigned call, unsigned argument, unsigned flagBits, unsigned error)
 {
     if (kArch == 0) return false;
     struct sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 0, 5),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
-        // The low half of the flags, on these little-endian machines.
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[2])),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kUnnamedFileBit, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS,
+                 static_cast<unsigned>(offsetof(struct seccomp_data, args) + 8 * argument)),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, flagBits, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | error),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     struct sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]),
                                  filter};
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
            prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// From here on, an open that asks for an unnamed file fails as on a file system without them.
+bool RefuseUnnamedFiles()
+{
+    return RefuseCallWithFlag(__NR_openat, 2, kUnnamedFileBit, EOPNOTSUPP);
+}
+
+bool WriteFile(const char* path, const std::string& text)
+{
+    const int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    return written;
+}
+
+// From here on, /proc is an empty folder (a user and mount namespace of our own, the same
+// user inside), and a link by descriptor alone (AT_EMPTY_PATH) fails as Linux before 6.10
+// fails it for a caller without CAP_DAC_READ_SEARCH, whatever this kernel allows.
+bool HideProcOnAnOlderKernel()
+{
+    const std::string uid = std::to_string(getuid());
+    const std::string gid = std::to_string(getgid());
+    return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteFile("/proc/self/setgroups", "deny") &&
+           WriteFile("/proc/self/uid_map", uid + " " + uid + " 1") &&
+           WriteFile("/proc/self/gid_map", gid + " " + gid + " 1") &&
+           mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("none", "/proc", "tmpfs", 0, nullptr) == 0 &&
+           RefuseCallWithFlag(__NR_linkat, 4, AT_EMPTY_PATH, ENOENT);
 }
 
 } // namespace
@@ -65,13 +106,32 @@ int main(int argc, char** argv)
         std::printf("%d\n", ini.ReadInteger("Form", "X", -1));
         return 0;
     }
-    if ((mode != "save" && mode != "save-named") || argc != 4) {
-        std::fprintf(stderr, "usage: %s save|save-named PATH BYTES, or read PATH\n", argv[0]);
+    if (mode == "update" && argc == 3) {
+        try {
+            calc::TIniFile ini(argv[2]);
+            for (const char* key : {"X", "Y", "W", "H"}) ini.WriteInteger("Form", key, 7);
+            ini.UpdateFile();
+        } catch (const calc::PlacementFileError& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+        return 0;
+    }
+    // The mode is what the save expects at the file, then how the system around it differs.
+    const std::size_t dash = std::min(mode.find('-'), mode.size());
+    const std::string expected = mode.substr(0, dash);
+    const std::string variant = mode.substr(dash);
+    if ((expected != "save" && expected != "create") || argc != 4 ||
+        (variant != "" && variant != "-named" && variant != "-without-proc")) {
+        std::fprintf(stderr, "usage: %s MODE PATH BYTES, read PATH or update PATH\n", argv[0]);
         return 2;
     }
-    if (mode == "save-named" && !RefuseUnnamedFiles()) return 77;
+    if (variant == "-named" && !RefuseUnnamedFiles()) return 77;
+    if (variant == "-without-proc" && !HideProcOnAnOlderKernel()) return 77;
     try {
-        calc::ReplaceFileAtomically(argv[2], argv[3]);
+        calc::ReplaceFileAtomically(argv[2], argv[3],
+                                    expected == "create" ? calc::SaveOver::Nothing
+                                                         : calc::SaveOver::File);
     } catch (const calc::PlacementFileError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
