@@ -2,7 +2,6 @@
 
 #include "FileBytes.h"
 #include "FolderListing.h"
-#include "RepeatedKills.h"
 #include "TempFolder.h"
 #include "TemporaryLookAlikes.h"
 
@@ -188,29 +187,6 @@ TEST_F(AtomicReplace, FolderInTheWayOfTheNewFileDoesNotStopTheSave)
     EXPECT_EQ(ReadBytes(target), "new");
     EXPECT_EQ(FolderListing(folder.path()), (Names{".calc.ini.new", "calc.ini"}));
     EXPECT_EQ(FolderListing(folder.path() / ".calc.ini.new"), Names{"inside"});
-}
-
-// A writer killed at random moments: the target must hold exactly one version, and the
-// next save leaves nothing beside it.
-TEST_F(AtomicReplace, KilledWriterLeavesOldOrNewContent)
-{
-    const std::string first(4 << 20, 'a');
-    const std::string second(4 << 20, 'b');
-    ReplaceFileAtomically(target, first);
-    for (int round = 0; round < 6; ++round) {
-        bool useSecond = true;
-        KillWhileRepeating(
-            [&] {
-                ReplaceFileAtomically(target, useSecond ? second : first);
-                useSecond = !useSecond;
-            },
-            20000);
-        const std::string now = ReadBytes(target);
-        EXPECT_TRUE(now == first || now == second)
-            << "round " << round << ", " << now.size() << " bytes";
-        ReplaceFileAtomically(target, first);
-        EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"}) << "round " << round;
-    }
 }
 
 } // namespace

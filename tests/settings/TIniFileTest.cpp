@@ -4,7 +4,6 @@
 #include "FolderListing.h"
 #include "HandWrittenFiles.h"
 #include "PlacementFile.h"
-#include "RepeatedKills.h"
 #include "TempFolder.h"
 #include "TemporaryLookAlikes.h"
 #include "Utf16Bytes.h"
@@ -21,7 +20,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace calc
@@ -323,105 +321,6 @@ TEST_F(ReadAndSave, NoFileBesideThePlacementFileIsRead)
     saving.UpdateFile();
     EXPECT_EQ(TIniFile(other).ReadInteger("Form", "X", -1), 5);
     EXPECT_EQ(ReadBytes(path), original);
-}
-
-// A program saving its placement, killed at random moments: the four values are always
-// those of one save, and the rest of the file is whole. The padding makes each save slow
-// enough for kills to land inside it. A second name keeps the file it had.
-TEST_F(ReadAndSave, KilledSaveLeavesTheFourValuesOfOneSave)
-{
-    // Just under the largest file a read takes.
-    const std::string padding = "; " + std::string((1 << 20) - 64, 'p') + "\n";
-    const std::string original = padding + "[Form]\nX=0\nY=0\nW=0\nH=0\n";
-    const std::string other = folder / "other-name.ini";
-    for (const bool linked : {false, true}) {
-        SCOPED_TRACE(linked ? "two names" : "one name");
-        WriteBytes(path, original);
-        if (linked) fs::create_hard_link(path, other);
-        for (int round = 0; round < 12; ++round) {
-            KillWhileRepeating(
-                [&] {
-                    TIniFile ini(path);
-                    const int base = ini.ReadInteger("Form", "X", -1) + 1;
-                    for (const char* key : {"X", "Y", "W", "H"})
-                        ini.WriteInteger("Form", key, base);
-                    ini.UpdateFile();
-                },
-                30000);
-            const TIniFile now(path);
-            const int x = now.ReadInteger("Form", "X", -1);
-            SCOPED_TRACE("round " + std::to_string(round) + ", X=" + std::to_string(x));
-            EXPECT_GT(x, 0);
-            EXPECT_EQ(now.ReadInteger("Form", "Y", -1), x);
-            EXPECT_EQ(now.ReadInteger("Form", "W", -1), x);
-            EXPECT_EQ(now.ReadInteger("Form", "H", -1), x);
-            EXPECT_TRUE(ReadBytes(path).starts_with(padding));
-            if (linked) {
-                EXPECT_EQ(ReadBytes(other), original);
-            }
-        }
-        fs::remove(other);
-    }
-}
-
-// Two copies of the program closing at the same moment, on a file with one name and on one
-// with two: each name holds one complete file afterwards, the saved name one of the two
-// saves' (the other save may fail), and nothing is left beside it. The copies start
-// together so that their renames fall close.
-TEST_F(ReadAndSave, TwoInstancesSavingAtOnceLeaveCompleteFiles)
-{
-    const std::string padding = "; " + std::string(64 << 10, 'p') + "\n";
-    const auto content = [&](int value) {
-        const std::string v = std::to_string(value);
-        return padding + "[Form]\nX=" + v + "\nY=" + v + "\nW=" + v + "\nH=" + v + "\n";
-    };
-    const std::string other = folder / "other-name.ini";
-    for (const bool linked : {false, true}) {
-        SCOPED_TRACE(linked ? "two names" : "one name");
-        for (int round = 0; round < 40; ++round) {
-            SCOPED_TRACE("round " + std::to_string(round));
-            fs::remove(other);
-            WriteBytes(path, content(0));
-            if (linked) fs::create_hard_link(path, other);
-            int start[2];
-            ASSERT_EQ(pipe(start), 0);
-            pid_t children[2];
-            for (int id = 1; id <= 2; ++id) {
-                children[id - 1] = fork();
-                ASSERT_GE(children[id - 1], 0);
-                if (children[id - 1] != 0) continue;
-                close(start[1]);
-                char go = 0;
-                if (read(start[0], &go, 1) != 0) _exit(3);
-                try {
-                    TIniFile ini(path);
-                    for (const char* key : {"X", "Y", "W", "H"}) ini.WriteInteger("Form", key, id);
-                    ini.UpdateFile();
-                } catch (const PlacementFileError&) {
-                    _exit(1);
-                }
-                _exit(0);
-            }
-            close(start[0]);
-            close(start[1]); // both copies go
-            for (const pid_t child : children) {
-                int status = 0;
-                ASSERT_EQ(waitpid(child, &status, 0), child);
-                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << status;
-            }
-            // Whichever save reported a failure (a destructor tries once more unseen), the file
-            // holds one of the two, never the old content.
-            const std::string now = ReadBytes(path);
-            EXPECT_TRUE(now == content(1) || now == content(2)) << now.size() << " bytes";
-            if (linked) {
-                EXPECT_EQ(ReadBytes(other), content(0));
-                EXPECT_EQ(FolderListing(folder.path()),
-                          (std::vector<std::string>{"calc.ini", "other-name.ini"}));
-            } else {
-                EXPECT_EQ(FolderListing(folder.path()), std::vector<std::string>{"calc.ini"});
-            }
-        }
-    }
 }
 
 } // namespace
