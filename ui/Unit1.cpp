@@ -110,11 +110,8 @@ void TForm1::FormResize()
     const double height = ui.GridLayout1->height();
     ui.GridLayout1->setItemWidth(static_cast<float>(width / kGridSide));
     ui.GridLayout1->setItemHeight(static_cast<float>(height / kGridSide));
-    const double captionSize = ui.GridLayout1->itemHeight() * 0.5;
-    for (int i = 1; i <= 16; ++i) {
-        if (auto* button = findChild<QPushButton*>(QStringLiteral("Button%1").arg(i)))
-            calc::SetFontPixelSize(button, captionSize);
-    }
+    // The buttons take their font from the grid.
+    calc::SetFontPixelSize(ui.GridLayout1, ui.GridLayout1->itemHeight() * 0.5);
 }
 
 // Keys that no control consumed. Each means a button, so it clicks that button: the mouse
