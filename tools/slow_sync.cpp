@@ -58,8 +58,7 @@ void Delay(int fd)
         if (const char* log = std::getenv("SLOW_SYNC_LOG")) Log(log, path);
         if (const char* ms = std::getenv("SLOW_SYNC_MS")) SleepMs(std::atol(ms));
         if (const char* release = std::getenv("SLOW_SYNC_RELEASE")) {
-            for (int waited = 0; waited < 4000 && access(release, F_OK) != 0; ++waited)
-                SleepMs(5);
+            for (int waited = 0; waited < 4000 && access(release, F_OK) != 0; ++waited) SleepMs(5);
         }
     }
     errno = saved;

@@ -3,6 +3,7 @@
 #include "ErrorReport.h"
 #include "FontSize.h"
 #include "HandlerGuard.h"
+#include "HideNow.h"
 #include "OverflowError.h"
 #include "PlacementStore.h"
 #include "SelectionAfterFocus.h"
@@ -95,7 +96,11 @@ void TForm1::FormCreate()
 
 void TForm1::FormClose()
 {
-    SaveWindowPos();
+    // The bounds are taken while the window still stands in its frame. The window then
+    // leaves the screen at once, and the save, which waits for the disk, runs after.
+    const QRect outer = frame_.outerBounds();
+    calc::HideNow(this);
+    SaveWindowPos(outer);
 }
 
 void TForm1::RelayoutAndResize()
@@ -205,7 +210,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::KeepPlacement()
 {
-    Guarded([this] { SaveWindowPos(); });
+    Guarded([this] { SaveWindowPos(frame_.outerBounds()); });
 }
 
 void TForm1::LoadWindowPos()
@@ -229,13 +234,12 @@ void TForm1::LoadWindowPos()
     }
 }
 
-void TForm1::SaveWindowPos()
+void TForm1::SaveWindowPos(const QRect& outer)
 {
     if (placementFile_.isEmpty()) return;
     try {
-        const calc::BoundsToSave save =
-            calc::SavedOnClose(frame_.outerBounds(), filePlacement_, frame_.roundingSlack(),
-                               calc::WindowKnowsItsPosition());
+        const calc::BoundsToSave save = calc::SavedOnClose(
+            outer, filePlacement_, frame_.roundingSlack(), calc::WindowKnowsItsPosition());
         calc::WriteSavedBounds(placementFile_, save);
         filePlacement_ = save.bounds;
     } catch (...) {

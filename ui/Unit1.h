@@ -9,6 +9,7 @@
 #include "WindowFrame.h"
 #include "ui_Unit1.h"
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -69,7 +70,8 @@ private:
     void Button16Click();
 
     void LoadWindowPos();
-    void SaveWindowPos();
+    // outer: the window's outer bounds in the normal state, taken before it was hidden.
+    void SaveWindowPos(const QRect& outer);
 
     std::array<QPushButton*, 10> digitButtons() const;
     void ConnectHandlers();

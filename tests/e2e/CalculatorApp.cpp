@@ -97,13 +97,23 @@ Geometry CalculatorApp::OuterGeometry()
     return g;
 }
 
-int CalculatorApp::CloseThroughWindowManager()
+void CalculatorApp::RequestClose()
 {
     // A close request, as a taskbar or the title bar's button sends it: every window manager
     // takes it, while a close key may be bound to a service that does not run here.
     Run({"wmctrl", "-i", "-c", window_});
-    const int code = process_->Wait(std::chrono::seconds(10));
-    return code;
+}
+
+int CalculatorApp::CloseThroughWindowManager()
+{
+    RequestClose();
+    return process_->Wait(std::chrono::seconds(10));
+}
+
+bool CalculatorApp::Mapped()
+{
+    // A window already destroyed makes xwininfo fail, and counts as unmapped.
+    return Run({"xwininfo", "-id", window_}).output.find("IsViewable") != std::string::npos;
 }
 
 int CalculatorApp::CloseThroughSignals(const std::vector<int>& signals)

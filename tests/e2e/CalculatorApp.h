@@ -33,8 +33,12 @@ public:
     // The window's outer bounds: the client area and the frame the window manager says it
     // put around it.
     Geometry OuterGeometry();
+    // Asks the window manager to close the window, as a taskbar does, and returns at once.
+    void RequestClose();
     // Closes the window through the window manager and waits for the program to end.
     int CloseThroughWindowManager();
+    // Whether the program's window is mapped on the display now.
+    bool Mapped();
     // Sends the signals back to back, as a login manager ending a session sends SIGTERM
     // and SIGHUP, and waits for the program to end.
     int CloseThroughSignals(const std::vector<int>& signals);

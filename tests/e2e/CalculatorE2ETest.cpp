@@ -221,6 +221,59 @@ TEST_F(Desktop, EveryEndingSavesTheBoundsAndKeepsTheRestOfTheFile)
     }
 }
 
+// The window leaves the screen before the save waits for the disk: with every sync of the
+// placement file held, the window is already unmapped, a second ending that comes meanwhile
+// changes nothing, and once the disk answers the file holds the new bounds, saved once.
+TEST_F(Desktop, WindowGoesBeforeTheSaveWaitsForTheDisk)
+{
+    struct Case {
+        const char* row;
+        bool closeRequest; // else SIGTERM
+        int duringSave;    // the signal that comes while the syncs are held
+    };
+    const std::string before = "[Form]\nX=300\nY=200\nW=400\nH=300\n";
+    for (const Case& c : {
+             Case{"a close request, then SIGTERM during the save", true, SIGTERM},
+             Case{"SIGTERM, then SIGHUP during the save", false, SIGHUP},
+         }) {
+        SCOPED_TRACE(c.row);
+        WriteBytes(app->placementFile(), before);
+        TempFolder disk;
+        const std::string log = (disk.path() / "syncs").string();
+        const std::string release = (disk.path() / "release").string();
+        setenv("LD_PRELOAD", SLOW_SYNC_LIBRARY, 1);
+        setenv("SLOW_SYNC_UNDER", std::filesystem::canonical(folder.path()).c_str(), 1);
+        setenv("SLOW_SYNC_LOG", log.c_str(), 1);
+        setenv("SLOW_SYNC_RELEASE", release.c_str(), 1);
+        app->StartAndWaitForWindow();
+        for (const char* name :
+             {"LD_PRELOAD", "SLOW_SYNC_UNDER", "SLOW_SYNC_LOG", "SLOW_SYNC_RELEASE"})
+            unsetenv(name);
+        const Geometry moved = MoveAndResize(*app);
+
+        if (c.closeRequest)
+            app->RequestClose();
+        else
+            kill(app->pid(), SIGTERM);
+        ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(log); }, std::chrono::seconds(10)))
+            << "the save did not reach its first sync";
+        EXPECT_FALSE(app->Mapped()) << "the window waits for the disk";
+        kill(app->pid(), c.duringSave);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(app->Running()) << "the program ended before its save was done";
+        WriteBytes(release, "");
+
+        EXPECT_EQ(app->WaitForExit(), 0);
+        EXPECT_EQ(ReadBytes(app->placementFile()), "[Form]\n" + PlacementText(moved));
+        const std::string syncs = ReadBytes(log);
+        EXPECT_EQ(std::count(syncs.begin(), syncs.end(), '\n'), 2)
+            << "one save: the new file, then its folder\n"
+            << syncs;
+        EXPECT_EQ(FolderListing(folder.path()),
+                  (std::vector<std::string>{"calculator", "calculator.ini"}));
+    }
+}
+
 // A window closed while maximized, in both directions or one, full screen or minimized
 // saves the bounds it has in its normal state, with its normal frame, and opens there in
 // the normal state: cycle after cycle the file stays the same.
