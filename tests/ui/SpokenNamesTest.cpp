@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QLocale>
 
+#include <ostream>
 #include <string>
 
 namespace
@@ -40,6 +41,9 @@ const SpokenNames kSpokenNames[] = {
     {"TraditionalChineseIsNotSimplified", "zh_TW", "Divided by", "Times", "Minus", "Plus", "Equals",
      "Decimal point", "Display", "Calculation history", "Calculator", "Floating-point overflow.",
      "3 − 12 = −9"},
+    {"HongKongChineseIsNotSimplified", "zh_HK", "Divided by", "Times", "Minus", "Plus", "Equals",
+     "Decimal point", "Display", "Calculation history", "Calculator", "Floating-point overflow.",
+     "3 − 12 = −9"},
     {"German", "de_DE", "Geteilt durch", "Mal", "Minus", "Plus", "Gleich", "Dezimalpunkt",
      "Anzeige", "Rechenverlauf", "Rechner", "Gleitkommaüberlauf.", "3 − 12 = −9"},
     {"French", "fr_FR", "Divisé par", "Multiplié par", "Moins", "Plus", "Égal", "Point décimal",
@@ -50,11 +54,22 @@ const SpokenNames kSpokenNames[] = {
      "Desbordamiento de coma flotante.", "3 menos 12 = menos 9"},
     {"SimplifiedChinese", "zh_CN", "除以", "乘以", "减", "加", "等于", "小数点", "显示", "计算历史",
      "计算器", "浮点数溢出。", "3 − 12 = −9"},
+    // Simplified Chinese is a script, not a country: Singapore writes it too.
+    {"SimplifiedChineseInSingapore", "zh_SG", "除以", "乘以", "减", "加", "等于", "小数点", "显示",
+     "计算历史", "计算器", "浮点数溢出。", "3 − 12 = −9"},
+    {"SimplifiedScriptNamed", "zh_Hans_SG", "除以", "乘以", "减", "加", "等于", "小数点", "显示",
+     "计算历史", "计算器", "浮点数溢出。", "3 − 12 = −9"},
     // In kana: the one Japanese voice reads kana and drops kanji.
     {"Japanese", "ja_JP", "わる", "かける", "ひく", "たす", "イコール", "しょうすうてん",
      "ひょうじ", "けいさんの りれき", "でんたく", "ふどうしょうすうてんすうの オーバーフロー。",
      "3 マイナス 12 = マイナス 9"},
 };
+
+// A failing row names its language, not its bytes.
+void PrintTo(const SpokenNames& n, std::ostream* os)
+{
+    *os << n.row << " (" << n.locale << ")";
+}
 
 std::string Name(QObject* object)
 {
