@@ -14,16 +14,27 @@ void UseTranslations(const QLocale& language)
         delete translator;
         translator = nullptr;
     }
-    auto candidate = new QTranslator(QCoreApplication::instance());
-    // Tries each of the user's languages in turn, each from its most to its least specific
-    // name (zh_CN, then zh); the compiled translations are built into the program.
-    if (!candidate->load(language, QStringLiteral("calculator"), QStringLiteral("_"),
-                         QStringLiteral(":/translations"))) {
+    // The user's languages in their order of preference. English is the source text, so a
+    // user who puts it first hears English even with a translated language further down.
+    // A file is named by language and, where a language has two scripts, by script
+    // (zh_Hans): each name is tried from its most to its least specific form (zh_Hans_SG,
+    // zh_Hans, zh), so every locale written in Simplified Chinese finds it and Traditional
+    // Chinese does not.
+    for (const QString& tag : language.uiLanguages()) {
+        const QLocale preferred(tag);
+        if (preferred.language() == QLocale::English) return;
+        const QString name = QLocale::languageToCode(preferred.language()) + QLatin1Char('_') +
+                             QLocale::scriptToCode(preferred.script()) + QLatin1Char('_') +
+                             QLocale::territoryToCode(preferred.territory());
+        auto candidate = new QTranslator(QCoreApplication::instance());
+        if (candidate->load(QStringLiteral("calculator_") + name,
+                            QStringLiteral(":/translations"))) {
+            QCoreApplication::installTranslator(candidate);
+            translator = candidate;
+            return;
+        }
         delete candidate;
-        return;
     }
-    QCoreApplication::installTranslator(candidate);
-    translator = candidate;
 }
 
 } // namespace calc

@@ -11,8 +11,8 @@ import sys
 import unicodedata
 import xml.etree.ElementTree as ET
 
-VOICES = {"en": "en-us", "de": "de", "es": "es", "fr": "fr", "ja": "ja", "zh_CN": "cmn"}
-WITHOUT_SPACES = {"ja", "zh_CN"}
+VOICES = {"en": "en-us", "de": "de", "es": "es", "fr": "fr", "ja": "ja", "zh_Hans": "cmn"}
+WITHOUT_SPACES = {"ja", "zh_Hans"}
 # A character the voice cannot read is named by its script ("_zh": "Chinese") and the
 # word for letter ("_?A").
 NAMED_AS_LETTER = re.compile(r"Found: '_(\?A|[a-z]{2,3})'")
