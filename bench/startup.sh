@@ -5,52 +5,17 @@
 # It reports figures only; it fails only when something could not run.
 set -euo pipefail
 
-# A desktop session has its session bus; without one, each program would first start a bus
-# of its own (D-Bus autolaunch), and that would be most of what is measured.
-if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]] && command -v dbus-run-session >/dev/null; then
-    exec dbus-run-session -- bash "${BASH_SOURCE[0]}" "$@"
-fi
-
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$root/build"
+name=startup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_bench.sh"
 runs=${STARTUP_RUNS:-20}
 probe="$build/bench/startup/startup_probe"
 
-die() { echo "startup.sh: $*" >&2; exit 1; }
-
-for tool in cmake; do
-    command -v "$tool" >/dev/null || die "$tool is not installed"
-done
-
-if [[ ! -f "$build/CMakeCache.txt" ]]; then
-    cmake -S "$root" -B "$build" -G Ninja >/dev/null || die "cannot configure $build"
-fi
 cmake --build "$build" --target calculator floor_window startup_probe >/dev/null ||
     die "cannot build the targets"
 
-source "$root/scripts/x_session.sh"
-work="$(mktemp -d)"
-cleanup() {
-    XSessionStop
-    rm -rf "$work"
-    return 0
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM HUP
-
-# The programs run from copies, so the placement file they write on closing is a scratch
-# one and never the user's own build/app/calculator.ini.
-mkdir "$work/bin"
-cp "$build/app/calculator" "$build/bench/startup/floor_window" "$work/bin/"
+BenchDesktop "$build/app/calculator" "$build/bench/startup/floor_window"
 calculator="$work/bin/calculator"
 floor="$work/bin/floor_window"
-placement="$work/bin/calculator.ini"
-
-XSessionStart || die "the X desktop did not start"
-
-# Both programs see the same private, empty runtime folder.
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # Runs the probe once; prints "startup_ms=... rss_kib=..." or fails the script.
 measure() {
@@ -61,10 +26,6 @@ measure() {
     rm -f "$placement"
     echo "$line"
 }
-
-field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "display $DISPLAY with openbox; $runs runs each, alternating"
 # The first launch pays for reading the libraries from disk; it is not counted.

@@ -1,16 +1,25 @@
 // Measures how long a program takes from launch to its first complete frame, and how much
-// resident memory it holds then.
+// resident memory it holds then; then, when asked, how fast the window answers.
 //
-//   startup_probe [--settle-ms N] [--timeout-ms N] -- COMMAND ARGS...
+//   startup_probe [--settle-ms N] [--timeout-ms N] [--close | --keys N] -- COMMAND ARGS...
 //
 // It watches the root window for new top-level windows, tracks the damage of each, and
 // takes the first mapped window that belongs to the child (by _NET_WM_PID) as the program's
 // window. The frame counts as complete at its last damage before the window stays quiet for
 // the settle period. Prints one line: startup_ms=... rss_kib=...
+// With --close it then asks the window manager to close the window, as a taskbar does
+// (_NET_CLOSE_WINDOW), and adds the time from that request until the window manager's frame
+// is off the screen (gone_ms), and until the program has ended (exit_ms).
+// With --keys N it then presses a digit key N times through XTEST, as a keyboard does,
+// each once the window has been quiet for a while, and adds the time from each press to the
+// window's first damage after it (key_ms=a,b,...). A press that changes nothing counts as
+// 1000 ms, so the figures show it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -71,13 +80,16 @@ std::optional<long> ParseNumber(std::string_view text)
 [[noreturn]] void Usage()
 {
     std::fprintf(stderr,
-                 "usage: startup_probe [--settle-ms N] [--timeout-ms N] -- COMMAND ARGS...\n");
+                 "usage: startup_probe [--settle-ms N] [--timeout-ms N] [--close | --keys N] "
+                 "-- COMMAND ARGS...\n");
     std::exit(2);
 }
 
 struct Options {
     long settleMs = 300;
     long timeoutMs = 30000;
+    bool close = false;
+    long keys = 0;
     char** command = nullptr;
 };
 
@@ -91,6 +103,16 @@ Options ParseOptions(int argc, char** argv)
             ++i;
             break;
         }
+        if (arg == "--close") {
+            options.close = true;
+            continue;
+        }
+        if (arg == "--keys" && i + 1 < argc) {
+            const auto value = ParseNumber(argv[++i]);
+            if (!value) Fail("not a number of keys: " + std::string(argv[i]));
+            options.keys = *value;
+            continue;
+        }
         if ((arg == "--settle-ms" || arg == "--timeout-ms") && i + 1 < argc) {
             const auto value = ParseNumber(argv[++i]);
             if (!value) Fail("not a number of milliseconds: " + std::string(argv[i]));
@@ -99,7 +121,7 @@ Options ParseOptions(int argc, char** argv)
         }
         Usage();
     }
-    if (i >= argc) Usage();
+    if (i >= argc || (options.close && options.keys > 0)) Usage();
     options.command = argv + i;
     return options;
 }
@@ -193,7 +215,11 @@ public:
         case MapNotify:
             if (!event.xmap.override_redirect) Consider(event.xmap.window, child);
             break;
+        case UnmapNotify:
+            if (event.xunmap.window == frame_ && frameGoneMs_ < 0) frameGoneMs_ = nowMs;
+            break;
         case DestroyNotify: {
+            if (event.xdestroywindow.window == frame_ && frameGoneMs_ < 0) frameGoneMs_ = nowMs;
             const auto found = windows_.find(event.xdestroywindow.window);
             if (found != windows_.end()) {
                 if (found->first == target_) targetDestroyed_ = true;
@@ -204,6 +230,27 @@ public:
         default: break;
         }
     }
+
+    // The window manager's frame around the target, or the target itself when it has none:
+    // the window that goes off the screen when the target closes.
+    void FindFrame()
+    {
+        Window window = target_;
+        for (;;) {
+            Window root = None;
+            Window parent = None;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(display_, window, &root, &parent, &children, &count)) break;
+            if (children) XFree(children);
+            if (parent == None || parent == root) break;
+            window = parent;
+        }
+        frame_ = window;
+        frameGoneMs_ = -1;
+    }
+    Window targetWindow() const { return target_; }
+    double frameGoneMs() const { return frameGoneMs_; }
 
     bool hasTarget() const { return target_ != None; }
     bool targetDestroyed() const { return targetDestroyed_; }
@@ -245,6 +292,8 @@ private:
     Atom netWmPid_;
     std::map<Window, Tracked> windows_;
     Window target_ = None;
+    Window frame_ = None;
+    double frameGoneMs_ = -1;
     pid_t targetPid_ = 0;
     bool targetDestroyed_ = false;
 };
@@ -303,6 +352,110 @@ std::string DescribeExit(int status)
 
 } // namespace
 
+// Reads whatever the server has sent, then waits up to waitMs for more.
+void Pump(Display* display, Probe& probe, pid_t child, double waitMs)
+{
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        probe.Handle(event, NowMs(), child);
+    }
+    XFlush(display);
+    pollfd pfd{ConnectionNumber(display), POLLIN, 0};
+    poll(&pfd, 1, static_cast<int>(std::max(0.0, waitMs) + 0.999));
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        probe.Handle(event, NowMs(), child);
+    }
+}
+
+bool Exited(pid_t child)
+{
+    siginfo_t exited{};
+    return waitid(P_PID, static_cast<id_t>(child), &exited, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           exited.si_pid == child;
+}
+
+// A client message to the root window, as pagers and taskbars send them (source 2).
+void SendToWindowManager(Display* display, Window window, const char* type, long first)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = 2;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
+// Asks for the close and watches the frame go and the program end. Prints gone_ms and
+// exit_ms, from the request.
+std::string MeasureClose(Display* display, Probe& probe, pid_t child)
+{
+    probe.FindFrame();
+    const double requestMs = NowMs();
+    SendToWindowManager(display, probe.targetWindow(), "_NET_CLOSE_WINDOW", CurrentTime);
+    double exitMs = -1;
+    const double deadlineMs = requestMs + 20000;
+    while ((probe.frameGoneMs() < 0 || exitMs < 0) && NowMs() < deadlineMs) {
+        // The program's end is polled: a millisecond's wait at most.
+        Pump(display, probe, child, 1);
+        if (exitMs < 0 && Exited(child)) exitMs = NowMs();
+    }
+    if (probe.frameGoneMs() < 0 || exitMs < 0) return {};
+    char line[96];
+    std::snprintf(line, sizeof line, " gone_ms=%.2f exit_ms=%.2f", probe.frameGoneMs() - requestMs,
+                  exitMs - requestMs);
+    return line;
+}
+
+// Presses the digits 1 to 9 in turn, each once the window has been quiet for quietMs, and
+// prints the time from each press to the window's next damage.
+std::string MeasureKeys(Display* display, Probe& probe, pid_t child, long presses, double quietMs)
+{
+    SendToWindowManager(display, probe.targetWindow(), "_NET_ACTIVE_WINDOW", 2);
+    XSetInputFocus(display, probe.targetWindow(), RevertToParent, CurrentTime);
+    XSync(display, False);
+    const auto waitQuiet = [&] {
+        for (;;) {
+            const Tracked* target = probe.target();
+            if (!target) return false;
+            const double quietFor = NowMs() - target->lastDamageMs;
+            if (quietFor >= quietMs) return true;
+            Pump(display, probe, child, quietMs - quietFor);
+        }
+    };
+    std::string line = " key_ms=";
+    for (long press = 0; press < presses; ++press) {
+        if (!waitQuiet()) return {};
+        const KeyCode key = XKeysymToKeycode(display, XK_1 + static_cast<KeySym>(press % 9));
+        const long before = probe.target()->damageEvents;
+        const double pressMs = NowMs();
+        XTestFakeKeyEvent(display, key, True, CurrentTime);
+        XFlush(display);
+        double latencyMs = 1000;
+        while (NowMs() - pressMs < 1000) {
+            Pump(display, probe, child, 1000 - (NowMs() - pressMs));
+            const Tracked* target = probe.target();
+            if (!target) return {};
+            if (target->damageEvents > before) {
+                latencyMs = target->lastDamageMs - pressMs;
+                break;
+            }
+        }
+        XTestFakeKeyEvent(display, key, False, CurrentTime);
+        XFlush(display);
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%s%.3f", press ? "," : "", latencyMs);
+        line += figure;
+    }
+    return line;
+}
+
 int main(int argc, char** argv)
 {
     const Options options = ParseOptions(argc, argv);
@@ -316,6 +469,9 @@ int main(int argc, char** argv)
     int major = 1;
     int minor = 1;
     XDamageQueryVersion(display, &major, &minor);
+    int xtestEvent = 0, xtestError = 0;
+    if (options.keys > 0 && !XTestQueryExtension(display, &xtestEvent, &xtestError, &major, &minor))
+        Fail("the X server has no XTEST extension");
     XSetErrorHandler(IgnoreXError);
 
     struct sigaction action {
@@ -337,20 +493,10 @@ int main(int argc, char** argv)
         Fail(message);
     };
 
-    const int fd = ConnectionNumber(display);
     for (;;) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            probe.Handle(event, NowMs(), child);
-        }
-        XFlush(display);
-
         const double nowMs = NowMs();
         if (g_interrupted) abort("interrupted");
-        siginfo_t exited{};
-        if (waitid(P_PID, static_cast<id_t>(child), &exited, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-            exited.si_pid == child) {
+        if (Exited(child)) {
             kill(-child, SIGKILL); // helpers it left behind, while its pid still names the group
             int status = 0;
             waitpid(child, &status, 0);
@@ -361,16 +507,8 @@ int main(int argc, char** argv)
 
         const Tracked* target = probe.target();
         if (target && target->lastDamageMs >= 0 &&
-            nowMs - target->lastDamageMs >= static_cast<double>(options.settleMs)) {
-            const auto rss = ResidentKiB(probe.targetPid());
-            if (!rss) abort("cannot read VmRSS of pid " + std::to_string(probe.targetPid()));
-            std::printf("startup_ms=%.1f rss_kib=%ld damage_events=%ld\n",
-                        target->lastDamageMs - startMs, *rss, target->damageEvents);
-            std::fflush(stdout);
-            Terminate(child);
-            XCloseDisplay(display);
-            return 0;
-        }
+            nowMs - target->lastDamageMs >= static_cast<double>(options.settleMs))
+            break;
         if (nowMs >= deadlineMs) {
             abort(!probe.hasTarget() ? "timed out: no window of the command was mapped"
                   : !target || target->lastDamageMs < 0 ? "timed out: the window was never drawn"
@@ -382,8 +520,26 @@ int main(int argc, char** argv)
             waitMs = std::min(waitMs,
                               target->lastDamageMs + static_cast<double>(options.settleMs) - nowMs);
         // Wake up now and then to notice the child exiting.
-        waitMs = std::max(1.0, std::min(waitMs, 50.0));
-        pollfd pfd{fd, POLLIN, 0};
-        poll(&pfd, 1, static_cast<int>(waitMs + 0.999));
+        Pump(display, probe, child, std::max(1.0, std::min(waitMs, 50.0)));
     }
+
+    const Tracked* target = probe.target();
+    const auto rss = ResidentKiB(probe.targetPid());
+    if (!rss) abort("cannot read VmRSS of pid " + std::to_string(probe.targetPid()));
+    const double startupMs = target->lastDamageMs - startMs;
+    const long damageEvents = target->damageEvents;
+    std::string more;
+    if (options.close) {
+        more = MeasureClose(display, probe, child);
+        if (more.empty()) abort("the window or the program did not end after a close request");
+    } else if (options.keys > 0) {
+        more = MeasureKeys(display, probe, child, options.keys, 50);
+        if (more.empty()) abort("the window went away during the key presses");
+    }
+    std::printf("startup_ms=%.1f rss_kib=%ld damage_events=%ld%s\n", startupMs, *rss, damageEvents,
+                more.c_str());
+    std::fflush(stdout);
+    Terminate(child);
+    XCloseDisplay(display);
+    return 0;
 }

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# How fast the window answers, against the floor (the same widgets with no logic) measured
+# in the same run, on a private X desktop (scripts/x_session.sh) with the accessibility bus
+# running and every Qt program registered on it, as under a screen reader:
+#   - a close: from a close request, as a taskbar sends it, to the window off the screen
+#     (gone) and to the program's end (exit), with the disk as it is and with every sync
+#     taking SLOW_SYNC_MS (200) ms (tools/slow_sync, loaded into both programs alike);
+#     CLOSE_RUNS (15) runs of each;
+#   - a key: from a key press to the window's first changed pixels, KEY_RUNS (7) launches of
+#     KEY_PRESSES (90) presses each, for the calculator, the floor, and a plain window of the
+#     same shape built on Qt 6 and, where Qt 5's development files are found (pkg-config
+#     Qt5Widgets, or an unpacked qtbase5-dev under QT5_ROOT), on Qt 5.
+# Prints every run, the medians and the ratios to the floor. It reports figures only; it
+# fails only when something could not run.
+set -euo pipefail
+
+name=latency.sh
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_bench.sh"
+close_runs=${CLOSE_RUNS:-15}
+key_runs=${KEY_RUNS:-7}
+key_presses=${KEY_PRESSES:-90}
+slow_ms=${SLOW_SYNC_MS:-200}
+probe="$build/bench/startup/startup_probe"
+
+cmake --build "$build" --target calculator floor_window plain_window_qt6 startup_probe slow_sync \
+    >/dev/null || die "cannot build the targets"
+
+BenchDesktop "$build/app/calculator" "$build/bench/startup/floor_window" \
+    "$build/bench/latency/plain_window_qt6"
+slow_sync="$build/tools/libslow_sync.so"
+
+# The same plain window on Qt 5, linked against the Qt 5 libraries the system has.
+qt5_flags=
+if pkg-config --exists Qt5Widgets 2>/dev/null; then
+    qt5_flags="$(pkg-config --cflags --libs Qt5Widgets)"
+elif [[ -n "${QT5_ROOT:-}" && -d "$QT5_ROOT/usr/lib/x86_64-linux-gnu/pkgconfig" ]]; then
+    libs=/usr/lib/x86_64-linux-gnu
+    qt5_flags="$(PKG_CONFIG_PATH="$QT5_ROOT/usr/lib/x86_64-linux-gnu/pkgconfig" \
+        pkg-config --define-variable=prefix="$QT5_ROOT/usr" --cflags Qt5Widgets) \
+        $libs/libQt5Widgets.so.5 $libs/libQt5Gui.so.5 $libs/libQt5Core.so.5"
+fi
+key_programs=(calculator floor_window plain_window_qt6)
+if [[ -n "$qt5_flags" ]]; then
+    # shellcheck disable=SC2086 # the flags are words
+    if c++ -std=c++17 -O2 -fPIC "$root/bench/latency/plain_window.cpp" -o "$work/bin/plain_window_qt5" \
+        $qt5_flags; then
+        key_programs+=(plain_window_qt5)
+    else
+        echo "the Qt 5 plain window did not build: it is left out"
+    fi
+else
+    echo "Qt 5's development files not found: the Qt 5 plain window is left out"
+fi
+
+# Qt programs register with the accessibility bus only when asked to or when a reader runs.
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+bench_pids+=($!)
+for ((i = 0; i < 200; i++)); do
+    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+    sleep 0.05
+done
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+# Runs the probe once on a program with extra probe arguments; prints its line.
+measure() {
+    local program=$1
+    shift
+    rm -f "$placement"
+    local line
+    line="$("$probe" "$@" 2>"$work/probe.err")" ||
+        die "the probe failed on $program: $(cat "$work/probe.err")"
+    echo "$line"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+echo "display $DISPLAY with openbox and the accessibility bus; load $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# --- close
+echo "close: $close_runs runs each, alternating; the calculator saves a new file on each"
+declare -A gone exit_
+for sync in disk slow; do
+    for program in calculator floor_window; do gone[$program.$sync]= exit_[$program.$sync]=; done
+    for ((i = 0; i <= close_runs; i++)); do
+        for program in calculator floor_window; do
+            command=("$work/bin/$program")
+            [[ $sync == slow ]] && command=(env LD_PRELOAD="$slow_sync" SLOW_SYNC_MS="$slow_ms" "${command[@]}")
+            line="$(measure "$program" --close -- "${command[@]}")"
+            # The first round pays for reading the libraries from disk; it is not counted.
+            ((i == 0)) && continue
+            printf 'close %-4s run %2d %-12s %s\n' "$sync" "$i" "$program:" "$line"
+            gone[$program.$sync]+="$(field gone_ms "$line") "
+            exit_[$program.$sync]+="$(field exit_ms "$line") "
+        done
+    done
+done
+for sync in disk slow; do
+    label="disk as it is"
+    [[ $sync == slow ]] && label="every sync ${slow_ms} ms"
+    for what in gone exit; do
+        declare -n values="${what/exit/exit_}"
+        calc="$(tr ' ' '\n' <<<"${values[calculator.$sync]}" | grep . | median)"
+        floor="$(tr ' ' '\n' <<<"${values[floor_window.$sync]}" | grep . | median)"
+        unset -n values
+        printf 'median close to %-4s (%s): calculator %.2f ms, floor %.2f ms, ratio %s\n' \
+            "$what" "$label" "$calc" "$floor" "$(ratio "$calc" "$floor")"
+    done
+done
+
+# --- keys
+echo "keys: $key_runs launches of $key_presses presses each, alternating"
+declare -A keys
+for ((i = 0; i <= key_runs; i++)); do
+    for program in "${key_programs[@]}"; do
+        line="$(measure "$program" --keys "$key_presses" -- "$work/bin/$program")"
+        ((i == 0)) && continue
+        values="$(field key_ms "$line" | tr ',' '\n')"
+        printf 'keys run %d %-17s median %s ms\n' "$i" "$program:" "$(median <<<"$values")"
+        keys[$program]+="$values"$'\n'
+    done
+done
+floor_keys="$(grep . <<<"${keys[floor_window]}" | median)"
+for program in "${key_programs[@]}"; do
+    all="$(grep . <<<"${keys[$program]}")"
+    printf 'median key to pixels %-17s %.3f ms over %d presses, ratio to the floor %s\n' \
+        "$program:" "$(median <<<"$all")" "$(wc -l <<<"$all")" "$(ratio "$(median <<<"$all")" "$floor_keys")"
+done
