@@ -30,6 +30,39 @@ bool Overlap(Span a, Span b)
     return a.first <= b.last && b.first <= a.last;
 }
 
+std::int64_t OverlapLength(Span a, Span b)
+{
+    return std::max<std::int64_t>(0, std::min(a.last, b.last) - std::max(a.first, b.first) + 1);
+}
+
+// The area that shows the most of the rectangle; none when no area shows any of it.
+const QRect* MostShowing(const SavedBounds& outer, std::span<const QRect> available)
+{
+    const QRect* best = nullptr;
+    std::int64_t bestShown = 0;
+    for (const QRect& area : available) {
+        const std::int64_t shown =
+            OverlapLength(SpanOf(outer.x, outer.width), SpanOf(area.x(), area.width())) *
+            OverlapLength(SpanOf(outer.y, outer.height), SpanOf(area.y(), area.height()));
+        if (!area.isEmpty() && shown > bestShown) {
+            best = &area;
+            bestShown = shown;
+        }
+    }
+    return best;
+}
+
+// No larger than the area: a window far beyond its screen costs memory for every pixel and
+// cannot be seen whole anyway. The least size is the window's own to keep.
+SavedBounds FittedInto(SavedBounds outer, const QRect* area)
+{
+    if (area) {
+        outer.width = std::min(outer.width, area->width());
+        outer.height = std::min(outer.height, area->height());
+    }
+    return outer;
+}
+
 int KeptWhereUnmoved(int now, int inFile, int slack)
 {
     return std::abs(std::int64_t{now} - inFile) <= slack ? inFile : now;
@@ -50,9 +83,15 @@ bool ReachableOnSomeScreen(const SavedBounds& outer, std::span<const QRect> avai
 
 SavedBounds BoundsToOpen(const SavedBounds& saved, std::span<const QRect> available)
 {
-    SavedBounds open = saved;
-    if (!ReachableOnSomeScreen(saved, available)) open.x = open.y = 0;
-    return open;
+    const SavedBounds open = FittedInto(saved, MostShowing(saved, available));
+    if (ReachableOnSomeScreen(open, available)) return open;
+    const SavedBounds atDefault{0, 0, saved.width, saved.height};
+    const QRect* area = MostShowing(atDefault, available);
+    // Where no screen shows 0,0 the window manager puts the window on one: the first.
+    const auto some = std::find_if(available.begin(), available.end(),
+                                   [](const QRect& a) { return !a.isEmpty(); });
+    if (!area && some != available.end()) area = &*some;
+    return FittedInto(atDefault, area);
 }
 
 BoundsToSave SavedOnClose(const QRect& outer, const std::optional<SavedBounds>& file, int slack,

@@ -30,8 +30,11 @@ struct SavedBounds {
 // that large.
 bool ReachableOnSomeScreen(const SavedBounds& outer, std::span<const QRect> available);
 
-// The bounds a window opens with, given the available area of every screen. A window saved
-// where nobody can reach it (on a monitor that is gone) opens at 0,0 instead, with its size.
+// The bounds a window opens with, given the available area of every screen. Its size is no
+// larger than the area that shows the most of it; it keeps its place as long as some area
+// shows part of it then. A window saved where nobody can reach it (on a monitor that is
+// gone) opens at 0,0 instead, no larger than the area there. How small it may be is the
+// window's own rule.
 SavedBounds BoundsToOpen(const SavedBounds& saved, std::span<const QRect> available);
 
 struct BoundsToSave {

@@ -4,6 +4,8 @@
 #include "FolderListing.h"
 #include "TempFolder.h"
 
+#include <QScreen>
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -141,17 +143,20 @@ TEST_F(Placement, WindowOffEveryScreenOpensAtTheDefaultPlaceWithItsSize)
     EXPECT_EQ(ReadBytes(file()), "[Form]\nX=-9000\nY=12000\nW=300\nH=220\n");
 }
 
-// Every boundary of the 32-bit range in each key. The offscreen screen is 800 x 600 at (0, 0):
-// of these values only 0 and -1 leave a 320 x 240 window on it, so every other X or Y opens
-// at 0. A width or height opens clamped between the window's smallest outer size and the
-// coordinate range's 32767. Run under UndefinedBehaviorSanitizer, no value may overflow.
-TEST_F(Placement, EveryBoundaryOfTheIntegerRangeOpensInsideTheCoordinateRange)
+// Every boundary of the 32-bit range in each key. The offscreen screen is at (0, 0): of these
+// values only 0 and -1 leave a 320 x 240 window on it, so every other X or Y opens at 0. A
+// width or height opens clamped between the window's smallest outer size and the screen's.
+// Run under UndefinedBehaviorSanitizer, no value may overflow.
+TEST_F(Placement, EveryBoundaryOfTheIntegerRangeOpensOnTheScreen)
 {
     const QSize frame = FrameSize();
-    const QSize smallest = [&] {
+    QSize smallest;
+    QSize screen;
+    {
         auto probe = Open();
-        return probe->minimumSize().expandedTo({1, 1}) + frame;
-    }();
+        smallest = probe->minimumSize().expandedTo({1, 1}) + frame;
+        screen = probe->screen()->availableGeometry().size();
+    }
     const int boundaries[] = {INT_MIN, INT_MIN + 1, -32769,  -32768, 32767,
                               32768,   INT_MAX - 1, INT_MAX, 0,      -1};
     for (const char* key : {"X", "Y", "W", "H"}) {
@@ -160,9 +165,13 @@ TEST_F(Placement, EveryBoundaryOfTheIntegerRangeOpensInsideTheCoordinateRange)
             WriteBytes(file(), "[Form]\n" + std::string(key) + "=" + std::to_string(value) + "\n");
             auto form = Open();
             const QRect outer = form->frameGeometry();
-            const auto clamped = [&](int least) { return std::clamp(value, least, 32767); };
-            EXPECT_EQ(outer.width(), key[0] == 'W' ? clamped(smallest.width()) : 320);
-            EXPECT_EQ(outer.height(), key[0] == 'H' ? clamped(smallest.height()) : 240);
+            const auto clamped = [&](int least, int most) {
+                return std::clamp(value, least, most);
+            };
+            EXPECT_EQ(outer.width(),
+                      key[0] == 'W' ? clamped(smallest.width(), screen.width()) : 320);
+            EXPECT_EQ(outer.height(),
+                      key[0] == 'H' ? clamped(smallest.height(), screen.height()) : 240);
             const bool kept = value == 0 || value == -1;
             const int x = key[0] == 'X' && kept ? value : 0;
             const int y = key[0] == 'Y' && kept ? value : 0;
@@ -172,9 +181,9 @@ TEST_F(Placement, EveryBoundaryOfTheIntegerRangeOpensInsideTheCoordinateRange)
     }
 }
 
-// The rectangle as saved must lie in -32768 ... 32767; one pixel past either end and the
-// window opens at the default place, even when part of it would cover the screen.
-TEST_F(Placement, RectangleOnePixelPastTheCoordinateRangeIsUnreachable)
+// A saved width beyond the screen's opens as wide as the screen. The place stays where the
+// window, so shrunk, still shows on the screen, and is 0 where it would not.
+TEST_F(Placement, WidthBeyondTheScreenShrinksToIt)
 {
     struct Case {
         int x;
@@ -182,16 +191,27 @@ TEST_F(Placement, RectangleOnePixelPastTheCoordinateRangeIsUnreachable)
         int openedX;
     };
     const int frame = FrameSize().width();
-    // -32768 + 33000 - 1 = 231 and 400 + 32368 - 1 = 32767 stay inside.
-    for (const Case& c : {Case{-32768, 33000, -32768}, Case{-32769, 33000, 0},
-                          Case{400, 32368, 400}, Case{400, 32369, 0}}) {
+    // -32768 + 33000 - 1 = 231 reaches the screen as saved, but not once no wider than it.
+    for (const Case& c : {Case{-32768, 33000, 0}, Case{-300, 33000, -300}, Case{400, 32369, 400}}) {
         SCOPED_TRACE(std::to_string(c.x) + " + " + std::to_string(c.width));
         WriteBytes(file(),
                    "[Form]\nX=" + std::to_string(c.x) + "\nW=" + std::to_string(c.width) + "\n");
         auto form = Open();
         EXPECT_LE(std::abs(form->frameGeometry().x() - c.openedX), c.openedX < 0 ? frame : 0);
-        EXPECT_EQ(form->frameGeometry().width(), std::min(c.width, 32767));
+        EXPECT_EQ(form->frameGeometry().width(), form->screen()->availableGeometry().width());
     }
+}
+
+// A window of no size would show nothing of the calculator: it opens at the smallest size
+// whose buttons are half their design size (80 x 40), captions still 10 pixels high.
+TEST_F(Placement, NoSizeOpensWithButtonsStillReadable)
+{
+    WriteBytes(file(), "[Form]\nW=0\nH=0\n");
+    auto form = Open();
+    auto* button = form->findChild<QPushButton*>(QStringLiteral("Button6"));
+    EXPECT_GE(button->width(), 40);
+    EXPECT_GE(button->height(), 20);
+    EXPECT_GE(button->font().pixelSize(), 10);
 }
 
 } // namespace
