@@ -16,10 +16,6 @@ namespace calc
 namespace
 {
 
-constexpr std::array<const char*, 4> kX11StateNames{
-    "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN",
-    "_NET_WM_STATE_HIDDEN"};
-
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
 };
@@ -55,8 +51,8 @@ WindowStateWatch::WindowStateWatch(QWidget* window, Changed changed)
         return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
     };
     const xcb_intern_atom_cookie_t wmState = internCookie("_NET_WM_STATE");
-    std::array<xcb_intern_atom_cookie_t, 4> cookies{};
-    for (std::size_t i = 0; i < cookies.size(); ++i) cookies[i] = internCookie(kX11StateNames[i]);
+    std::array<xcb_intern_atom_cookie_t, kX11States.size()> cookies{};
+    for (std::size_t i = 0; i < cookies.size(); ++i) cookies[i] = internCookie(kX11States[i].atom);
     x11_.connection = connection;
     x11_.wmState = Intern(connection, wmState);
     for (std::size_t i = 0; i < cookies.size(); ++i)
@@ -90,12 +86,11 @@ bool WindowStateWatch::nativeEventFilter(const QByteArray& eventType, void* mess
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
     const WId window = window_->internalWinId();
-    if (window && property->window == window && property->atom == x11_.wmState)
-        Report(ReadX11States());
+    if (window && property->window == window && property->atom == x11_.wmState) Report(x11States());
     return false;
 }
 
-WindowStates WindowStateWatch::ReadX11States() const
+WindowStates WindowStateWatch::x11States() const
 {
     auto* connection = static_cast<xcb_connection_t*>(x11_.connection);
     const auto window = static_cast<xcb_window_t>(window_->internalWinId());
@@ -103,15 +98,16 @@ WindowStates WindowStateWatch::ReadX11States() const
     const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, x11_.wmState, XCB_ATOM_ATOM, 0, 64),
         nullptr));
-    std::array<bool, 4> held{};
+    WindowStates held;
     if (reply && reply->format == 32) {
         const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
         const int count = xcb_get_property_value_length(reply.get()) / 4;
         for (int i = 0; i < count; ++i)
-            for (std::size_t s = 0; s < held.size(); ++s)
-                if (atoms[i] != XCB_ATOM_NONE && atoms[i] == x11_.states[s]) held[s] = true;
+            for (std::size_t s = 0; s < kX11States.size(); ++s)
+                if (atoms[i] != XCB_ATOM_NONE && atoms[i] == x11_.states[s])
+                    held.*kX11States[s].member = true;
     }
-    return {held[0], held[1], held[2], held[3]};
+    return held;
 }
 
 } // namespace calc

@@ -28,8 +28,20 @@ protected:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    // A state the window manager lists in _NET_WM_STATE, and the one it means here.
+    struct X11State {
+        const char* atom;
+        bool WindowStates::*member;
+    };
+    static constexpr std::array<X11State, 4> kX11States{{
+        {"_NET_WM_STATE_MAXIMIZED_VERT", &WindowStates::maximizedVertically},
+        {"_NET_WM_STATE_MAXIMIZED_HORZ", &WindowStates::maximizedHorizontally},
+        {"_NET_WM_STATE_FULLSCREEN", &WindowStates::fullScreen},
+        {"_NET_WM_STATE_HIDDEN", &WindowStates::minimized},
+    }};
+
     void Report(const WindowStates& states);
-    WindowStates ReadX11States() const;
+    WindowStates x11States() const;
 
     QWidget* window_;
     Changed changed_;
@@ -38,7 +50,7 @@ private:
     struct X11 {
         void* connection = nullptr;
         std::uint32_t wmState = 0;
-        std::array<std::uint32_t, 4> states{}; // vertical, horizontal, full screen, hidden
+        std::array<std::uint32_t, kX11States.size()> states{}; // one for each row above
     } x11_;
 };
 
