@@ -31,11 +31,24 @@ MainBuild() {
         cmake --build build
 }
 
+# The program once more under CMake's default generator (Make, as Debian's packaging
+# uses), installed into a scratch prefix: the main build's Ninja would hide what Make lacks.
+DefaultGeneratorBuild() {
+    local prefix status=0
+    prefix=$(mktemp -d)
+    cmake -S . -B build-default -DBUILD_TESTING=OFF -DCALCULATOR_WITH_BENCHMARKS=OFF >/dev/null &&
+        cmake --build build-default --target calculator --parallel "$(nproc)" >/dev/null &&
+        cmake --install build-default --prefix "$prefix" >/dev/null || status=$?
+    rm -rf "$prefix"
+    return $status
+}
+
 Timed "set-up" bash scripts/setup.sh test
 # A format fault fails the run but does not hold back the suites.
 format=0
 Timed "format check" bash scripts/check_format.sh || format=1
 Timed "main build" MainBuild
+Timed "default generator" DefaultGeneratorBuild
 Timed "sanitizer build" bash scripts/sanitize.sh build
 
 echo "test: sanitizer suites, fuzzers and main suites side by side"
