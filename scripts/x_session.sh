@@ -61,7 +61,9 @@ XSessionServerSettled() {
     [[ -s "$x_session_work/display" ]] || ! kill -0 "$1" 2>/dev/null
 }
 
-# The window manager's command line, on a session bus of its own where it wants one.
+# The window manager's command line, on a session bus of its own where it wants one: the
+# services it starts there (xfwm4's settings store, dconf) get the private home, while on
+# the bus of whoever runs the script they would write into that user's settings.
 XSessionWindowManagerCommand() {
     case $1 in
     openbox) echo openbox --sm-disable && return ;;
@@ -71,7 +73,7 @@ XSessionWindowManagerCommand() {
     xfwm4 | mutter | kwin_x11 | metacity | marco) ;;
     *) return 1 ;;
     esac
-    [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || echo dbus-run-session --
+    echo dbus-run-session --
     case $1 in
     xfwm4) echo xfwm4 --replace ;;
     mutter) echo mutter --x11 --replace --sm-disable ;;
