@@ -64,7 +64,10 @@ namespace
 // The numbers of an X property as xprop prints them ("NAME(CARDINAL) = 5, 5, 29, 5").
 std::vector<int> CardinalProperty(const std::string& window, const std::string& name)
 {
-    const std::string out = Run({"xprop", "-id", window, name}).output;
+    const std::string out =
+        Run(window.empty() ? std::vector<std::string>{"xprop", "-root", name}
+                           : std::vector<std::string>{"xprop", "-id", window, name})
+            .output;
     std::vector<int> values;
     const auto equals = out.find(" = ");
     if (equals == std::string::npos) return values;
@@ -73,11 +76,13 @@ std::vector<int> CardinalProperty(const std::string& window, const std::string& 
     return values;
 }
 
-} // namespace
-
-Geometry CalculatorApp::OuterGeometry()
+// The bounds xwininfo gives for a window, or for the root window when none is named.
+Geometry WindowGeometry(const std::string& window)
 {
-    std::istringstream info(Run({"xwininfo", "-id", window_}).output);
+    std::istringstream info(Run(window.empty()
+                                    ? std::vector<std::string>{"xwininfo", "-root"}
+                                    : std::vector<std::string>{"xwininfo", "-id", window})
+                                .output);
     Geometry g;
     for (std::string line; std::getline(info, line);) {
         const auto value = [&](const char* key, int& out) {
@@ -89,6 +94,22 @@ Geometry CalculatorApp::OuterGeometry()
         value("Width:", g.width);
         value("Height:", g.height);
     }
+    return g;
+}
+
+// The part of the screen the window manager leaves to windows, its panels left out.
+Geometry WorkArea()
+{
+    const std::vector<int> area = CardinalProperty("", "_NET_WORKAREA");
+    if (area.size() < 4) return WindowGeometry("");
+    return {area[0], area[1], area[2], area[3]};
+}
+
+} // namespace
+
+Geometry CalculatorApp::OuterGeometry()
+{
+    Geometry g = WindowGeometry(window_);
     // Left, right, top, bottom.
     const std::vector<int> extents = CardinalProperty(window_, "_NET_FRAME_EXTENTS");
     if (extents.size() == 4)
@@ -146,6 +167,24 @@ void CalculatorApp::AddStates(const std::string& states)
         },
         std::chrono::seconds(5)))
         << "the window manager did not set " << states;
+    // Nothing orders the new states before or after the new bounds: a window manager may
+    // announce them first and resize the window after. Wait until the frame fills the work
+    // area in each direction the states name as well.
+    const bool across =
+        states.find("horz") != std::string::npos || states.find("fullscreen") != std::string::npos;
+    const bool down =
+        states.find("vert") != std::string::npos || states.find("fullscreen") != std::string::npos;
+    const Geometry area = WorkArea();
+    Geometry now;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            now = OuterGeometry();
+            return (!across || now.width * 10 >= area.width * 9) &&
+                   (!down || now.height * 10 >= area.height * 9);
+        },
+        std::chrono::seconds(5)))
+        << "the window manager set " << states << " but left the window at " << now.x << ","
+        << now.y << " " << now.width << "x" << now.height;
 }
 
 std::string CalculatorApp::States()

@@ -45,7 +45,8 @@ public:
     // Waits for the program to end on its own; its exit code, or -1 if it still runs.
     int WaitForExit();
     // Asks the window manager to add states to the window, as a taskbar or a pager does
-    // ("maximized_vert,maximized_horz", "fullscreen"), and waits until it has them.
+    // ("maximized_vert,maximized_horz", "fullscreen"), and waits until it has them and has
+    // resized the window to them.
     void AddStates(const std::string& states);
     // The states the window manager says the window has, as xprop prints _NET_WM_STATE.
     std::string States();

@@ -55,7 +55,13 @@ TEST_F(Desktop, TypedSumIsShownAndReadByAScreenReader)
 TEST_F(Desktop, ReopensWhereTheUserLeftIt)
 {
     app->StartAndWaitForWindow();
-    EXPECT_EQ(app->OuterGeometry(), (Geometry{0, 0, 320, 240})) << "the first start";
+    // On a loaded machine the window may be found before it has settled at its bounds.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return app->OuterGeometry() == Geometry{0, 0, 320, 240};
+        },
+        std::chrono::seconds(5)))
+        << "the first start: " << app->OuterGeometry().width << "x" << app->OuterGeometry().height;
 
     Xdotool({"windowmove", "--sync", app->window(), "200", "150"});
     Xdotool({"windowsize", "--sync", app->window(), "400", "300"});
