@@ -32,11 +32,14 @@ TForm1::Controls::Controls(::TForm1* form)
 TForm1::TForm1(const Environment& environment, QWidget* parent)
     : QWidget(parent), ui(this), report_(environment.report),
       placementFile_(environment.placementFile), frame_(this), announcement_(this),
-      texts_(ui.Edit1, ui.Label1, announcement_),
+      texts_(ui.Edit1, ui.Label1, announcement_,
+             QString::fromStdString(environment.decimalSeparator)),
       engine_(texts_, calc::NumberText(environment.decimalSeparator))
 {
     calc::ApplyFontSizes(this);
     calc::SelectAfterFocusOnTab(ui.Edit1);
+    // The decimal key types the separator results are written with, and is named for it.
+    if (environment.decimalSeparator == ",") ui.Button14->setAccessibleName(tr("Decimal comma"));
     // The window itself holds the focus at first, so typed keys go to the calculator
     // until the user clicks into the display or tabs to it.
     setFocusPolicy(Qt::StrongFocus);
@@ -59,7 +62,7 @@ template <class Handler> void TForm1::Guarded(Handler&& handler)
 // in the user's language.
 QString TForm1::SpokenError(const std::exception& error)
 {
-    if (dynamic_cast<const calc::OverflowError*>(&error)) return tr("Floating-point overflow.");
+    if (dynamic_cast<const calc::OverflowError*>(&error)) return tr("Floating point overflow.");
     return QString();
 }
 

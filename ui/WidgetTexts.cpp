@@ -30,12 +30,16 @@ void WidgetTexts::setHistory(std::string_view text)
 {
     const QString line = FromUtf8(text);
     history_->setText(line);
-    // The history line takes no focus; a reader that moves to the display hears it there.
-    display_->setAccessibleDescription(calc::SpokenText(line));
+    // The line takes no focus: a reader that moves to the display hears it there, and flat
+    // review reads the line itself; both hear the same words.
+    const QString spoken = calc::SpokenText(line, separator_);
+    history_->setAccessibleName(spoken);
+    display_->setAccessibleDescription(spoken);
 }
 void WidgetTexts::ResultWritten()
 {
     // A reader already speaks the new text of the display it is on; telling it again
     // would say the result twice.
-    if (!display_->hasFocus()) announcement_.Announce(calc::SpokenText(display_->text()));
+    if (!display_->hasFocus())
+        announcement_.Announce(calc::SpokenText(display_->text(), separator_));
 }

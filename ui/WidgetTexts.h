@@ -1,7 +1,10 @@
 #pragma once
 // The engine's two texts as the window shows them: the display field and the history line.
-// A finished result is also told to screen-reader users, who may not be on the display.
+// A finished result is also told to screen-reader users, who may not be on the display, and
+// what a reader is told of either is their spoken form.
 #include "EngineTexts.h"
+
+#include <QString>
 
 class QLabel;
 class QLineEdit;
@@ -14,8 +17,10 @@ class Announcement;
 class WidgetTexts final : public calc::EngineTexts
 {
 public:
-    WidgetTexts(QLineEdit* display, QLabel* history, calc::Announcement& announcement)
-        : display_(display), history_(history), announcement_(announcement)
+    // separator is the decimal separator the engine writes with.
+    WidgetTexts(QLineEdit* display, QLabel* history, calc::Announcement& announcement,
+                const QString& separator)
+        : display_(display), history_(history), announcement_(announcement), separator_(separator)
     {
     }
 
@@ -29,4 +34,5 @@ private:
     QLineEdit* display_;
     QLabel* history_;
     calc::Announcement& announcement_;
+    QString separator_;
 };

@@ -40,7 +40,11 @@
         <translation>Plus</translation>
     </message>
     <message>
-        <source>Floating-point overflow.</source>
+        <source>Decimal comma</source>
+        <translation>Komma</translation>
+    </message>
+    <message>
+        <source>Floating point overflow.</source>
         <translation>Gleitkommaüberlauf.</translation>
     </message>
 </context>
@@ -50,6 +54,16 @@
         <source>−</source>
         <comment>minus as the voice should say it, before a number or between two</comment>
         <translation>−</translation>
+    </message>
+    <message>
+        <source>comma</source>
+        <comment>the decimal comma between digits as the voice should say it: the comma itself where the voice reads it, else a word</comment>
+        <translation>,</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <comment>the decimal point between digits as the voice should say it: the point itself where the voice reads it, else a word</comment>
+        <translation>Punkt</translation>
     </message>
 </context>
 </TS>

@@ -40,8 +40,12 @@
         <translation>たす</translation>
     </message>
     <message>
-        <source>Floating-point overflow.</source>
-        <translation>ふどうしょうすうてんすうの オーバーフロー。</translation>
+        <source>Decimal comma</source>
+        <translation>コンマ</translation>
+    </message>
+    <message>
+        <source>Floating point overflow.</source>
+        <translation>ふどうしょうすうてんすうの オーバーフロー</translation>
     </message>
 </context>
 <context>
@@ -50,6 +54,16 @@
         <source>−</source>
         <comment>minus as the voice should say it, before a number or between two</comment>
         <translation>マイナス</translation>
+    </message>
+    <message>
+        <source>comma</source>
+        <comment>the decimal comma between digits as the voice should say it: the comma itself where the voice reads it, else a word</comment>
+        <translation>てん</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <comment>the decimal point between digits as the voice should say it: the point itself where the voice reads it, else a word</comment>
+        <translation>てん</translation>
     </message>
 </context>
 </TS>

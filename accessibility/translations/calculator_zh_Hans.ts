@@ -40,8 +40,12 @@
         <translation>加</translation>
     </message>
     <message>
-        <source>Floating-point overflow.</source>
-        <translation>浮点数溢出。</translation>
+        <source>Decimal comma</source>
+        <translation>逗号</translation>
+    </message>
+    <message>
+        <source>Floating point overflow.</source>
+        <translation>浮点数溢出</translation>
     </message>
 </context>
 <context>
@@ -50,6 +54,16 @@
         <source>−</source>
         <comment>minus as the voice should say it, before a number or between two</comment>
         <translation>−</translation>
+    </message>
+    <message>
+        <source>comma</source>
+        <comment>the decimal comma between digits as the voice should say it: the comma itself where the voice reads it, else a word</comment>
+        <translation>点</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <comment>the decimal point between digits as the voice should say it: the point itself where the voice reads it, else a word</comment>
+        <translation>点</translation>
     </message>
 </context>
 </TS>

@@ -92,8 +92,9 @@ TEST_F(ScreenReader, EachResultIsHeardOnceWhateverHoldsTheFocus)
     }
 }
 
-// Under German settings a reader finds the German names, the panel as no second window,
-// and hears a negative result as "minus", written with the minus sign.
+// Under German settings a reader finds the German names, the decimal key named for the comma
+// it types, the panel as no second window, and hears a negative result as "minus", written
+// with the minus sign, in the result and in the history line that flat review reads.
 TEST_F(ScreenReader, GermanNamesAndAMinusInTheResult)
 {
     setenv("LC_ALL", "de_DE.UTF-8", 1);
@@ -108,8 +109,8 @@ TEST_F(ScreenReader, GermanNamesAndAMinusInTheResult)
     };
     EXPECT_TRUE(has("frame\tRechner\t"));
     EXPECT_TRUE(has("text\tAnzeige\t-9")) << "the display itself keeps its text";
-    for (const char* name :
-         {"Geteilt durch", "Mal", "Minus", "Plus", "Gleich", "Dezimalpunkt", "7", "0"})
+    EXPECT_TRUE(has("label\t3 \u2212 12 = \u22129\t"));
+    for (const char* name : {"Geteilt durch", "Mal", "Minus", "Plus", "Gleich", "Komma", "7", "0"})
         EXPECT_TRUE(has(std::string("push button\t") + name + "\t")) << name;
     EXPECT_EQ(std::count_if(nodes.begin(), nodes.end(),
                             [](const std::string& line) { return line.starts_with("frame\t"); }),
@@ -154,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, LocaleRuns,
     testing::Values(LocaleCase{"GermanCommaKeyIsThePoint", "de_DE.UTF-8", "1,5+1,5", "3",
                                "1,5 + 1,5 = 3"},
+                    // The French voice drops a lone comma: it is told as a word.
+                    LocaleCase{"FrenchCommaIsToldAsAWord", "fr_FR.UTF-8", "1,5+3", "4 virgule 5",
+                               "1 virgule 5 + 3 = 4 virgule 5"},
                     LocaleCase{"CommaIsIgnoredWhereThePointIsTheSeparator", "C.UTF-8", "1,5+1",
                                "16", "15 + 1 = 16"},
                     // Too wide for the default window: drawn cut on the left, read whole.

@@ -294,7 +294,7 @@ TEST(MessageBoxReport, ShowsTextWithFullStopAndOkThenReturns)
     EXPECT_EQ(text, QStringLiteral("浮動小数点数のオーバーフロー."));
     EXPECT_EQ(title, QStringLiteral("電卓"));
     EXPECT_EQ(boxName, QStringLiteral("Calculator")) << "a reader hears the window's name";
-    EXPECT_EQ(spokenText, QStringLiteral("Floating-point overflow.")) << "and words it can say";
+    EXPECT_EQ(spokenText, QStringLiteral("Floating point overflow.")) << "and words it can say";
     EXPECT_EQ(buttons.size(), 1);
     form.findChild<QPushButton*>("Button13")->click();
     EXPECT_EQ(form.findChild<QLineEdit*>("Edit1")->text(), QStringLiteral("1e9990"))
