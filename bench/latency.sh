@@ -10,6 +10,7 @@
 #     KEY_PRESSES (90) presses each, for the calculator, the floor, and a plain window of the
 #     same shape built on Qt 6 and, where Qt 5's development files are found (pkg-config
 #     Qt5Widgets, or an unpacked qtbase5-dev under QT5_ROOT), on Qt 5.
+# LATENCY_ACCESSIBILITY=off leaves the accessibility bus out, to show what it costs.
 # Prints every run, the medians and the ratios to the floor. It reports figures only; it
 # fails only when something could not run.
 set -euo pipefail
@@ -52,15 +53,20 @@ else
     echo "Qt 5's development files not found: the Qt 5 plain window is left out"
 fi
 
-# Qt programs register with the accessibility bus only when asked to or when a reader runs.
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-bench_pids+=($!)
-for ((i = 0; i < 200; i++)); do
-    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
-        org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-    sleep 0.05
-done
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+accessibility=on
+if [[ ${LATENCY_ACCESSIBILITY:-on} == off ]]; then
+    accessibility=off
+else
+    # Qt programs register with the accessibility bus only when asked to or when a reader runs.
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    bench_pids+=($!)
+    for ((i = 0; i < 200; i++)); do
+        dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
+            org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+        sleep 0.05
+    done
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+fi
 
 # Runs the probe once on a program with extra probe arguments; prints its line.
 measure() {
@@ -75,7 +81,7 @@ measure() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-echo "display $DISPLAY with openbox and the accessibility bus; load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "display $DISPLAY with openbox, accessibility bus $accessibility; $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # --- close
 echo "close: $close_runs runs each, alternating; the calculator saves a new file on each"

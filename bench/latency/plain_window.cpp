@@ -35,7 +35,7 @@ public:
         column->addWidget(edit_);
         auto* grid = new QGridLayout;
         grid->setSpacing(0);
-        const char* const captions[] = {"7", "8", "9", "\u00f7", "4", "5",  "6",      "\u00d7",
+        const char* const captions[] = {"7", "8", "9", "\u00f7", "4", "5", "6",      "\u00d7",
                                         "1", "2", "3", "\uff0d", "0", ".", "\uff1d", "\uff0b"};
         for (int i = 0; i < 16; ++i) {
             auto* button = new QPushButton(QString::fromUtf8(captions[i]), this);
