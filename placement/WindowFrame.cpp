@@ -17,7 +17,7 @@ namespace calc
 namespace
 {
 
-QMargins FrameMargins(const QWidget* window)
+QMargins ToolkitMargins(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
@@ -25,37 +25,18 @@ QMargins FrameMargins(const QWidget* window)
             frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
-// The client size that gives the outer size, computed in 64 bits and clamped into what the
-// window can take, so that no value of the file wraps around.
-int ClientExtent(std::int64_t outer, int marginA, int marginB, int minimum, int maximum)
-{
-    const std::int64_t wanted = std::clamp<std::int64_t>(outer, 0, kCoordinateMax);
-    const std::int64_t client = wanted - marginA - marginB;
-    // A window of no width or height is not shown at all, so one pixel is the least.
-    const std::int64_t least = std::max(minimum, 1);
-    return static_cast<int>(
-        std::clamp<std::int64_t>(client, least, std::max<std::int64_t>(least, maximum)));
-}
-
-void ResizeToOuter(QWidget* window, QSize outer, const QMargins& m)
-{
-    window->resize(ClientExtent(outer.width(), m.left(), m.right(), window->minimumWidth(),
-                                window->maximumWidth()),
-                   ClientExtent(outer.height(), m.top(), m.bottom(), window->minimumHeight(),
-                                window->maximumHeight()));
-}
-
-bool FrameKnown(const QWidget* window)
-{
-    return !FrameMargins(window).isNull();
-}
-
 } // namespace
 
 WindowFrame::WindowFrame(QWidget* window)
-    : window_(window), states_(window, [this](const WindowStates& states) {
-          normal_.StatesChanged(states, place());
-      })
+    : window_(window),
+      states_(
+          window, [this](const WindowStates& states) { normal_.StatesChanged(states, place()); },
+          [this](const std::optional<FrameExtents>& extents) {
+              // A new frame may come without any move or resize of the client.
+              Fit(learning_.Stated(extents, window_->devicePixelRatioF(), screenSize()));
+              normal_.GeometryChanged(place());
+          }),
+      learning_(states_.statesFrames())
 {
     window->installEventFilter(this);
     normal_.GeometryChanged(place());
@@ -63,11 +44,21 @@ WindowFrame::WindowFrame(QWidget* window)
 
 WindowFrame::~WindowFrame() = default;
 
+QMargins WindowFrame::frame() const
+{
+    return learning_.frame().value_or(QMargins());
+}
+
+QSize WindowFrame::screenSize() const
+{
+    const QScreen* screen = window_->screen();
+    return screen ? screen->geometry().size() : QSize();
+}
+
 WindowPlace WindowFrame::place() const
 {
     const QScreen* screen = window_->screen();
-    return {window_->geometry(), FrameMargins(window_),
-            screen ? screen->availableGeometry() : QRect()};
+    return {window_->geometry(), frame(), screen ? screen->availableGeometry() : QRect()};
 }
 
 bool WindowFrame::eventFilter(QObject* watched, QEvent* event)
@@ -75,20 +66,28 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event)
     if (watched != window_) return false;
     const QEvent::Type type = event->type();
     if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show) return false;
-    normal_.GeometryChanged(place());
-    if (pendingOuterSize_ && FrameKnown(window_)) {
-        const QSize wanted = *pendingOuterSize_;
-        pendingOuterSize_.reset();
-        ResizeToOuter(window_, wanted, FrameMargins(window_));
+    // The first show comes before the window is mapped: the last moment to learn the frame
+    // and take the right size before the window manager places the window.
+    if (type == QEvent::Show && !shown_) {
+        shown_ = true;
+        states_.AskForFrame();
     }
+    Fit(learning_.ToolkitSaw(ToolkitMargins(window_), screenSize()));
+    normal_.GeometryChanged(place());
     return false;
+}
+
+void WindowFrame::Fit(const std::optional<QRect>& client)
+{
+    if (client) window_->setGeometry(*client);
 }
 
 QRect WindowFrame::outerBounds() const
 {
-    if (normal_.states().normal()) return window_->frameGeometry();
+    const QRect now = window_->geometry().marginsAdded(frame());
+    if (normal_.states().normal()) return now;
     // The window was seen in the normal state when this frame was made.
-    return normal_.outer().value_or(window_->frameGeometry());
+    return normal_.outer().value_or(now);
 }
 
 int WindowFrame::roundingSlack() const
@@ -97,30 +96,53 @@ int WindowFrame::roundingSlack() const
     return ratio == std::floor(ratio) ? 0 : 1;
 }
 
+SavedBounds WindowFrame::wanted() const
+{
+    if (learning_.asked()) return *learning_.asked();
+    const QRect outer = outerBounds();
+    return {outer.x(), outer.y(), outer.width(), outer.height()};
+}
+
 void WindowFrame::SetOuterLeft(int left)
 {
-    window_->move(left, window_->pos().y());
+    SavedBounds outer = wanted();
+    outer.x = left;
+    SetOuter(outer);
 }
 
 void WindowFrame::SetOuterTop(int top)
 {
-    window_->move(window_->pos().x(), top);
+    SavedBounds outer = wanted();
+    outer.y = top;
+    SetOuter(outer);
 }
 
 void WindowFrame::SetOuterWidth(int width)
 {
-    SetOuterSize({width, outerBounds().height()});
+    SavedBounds outer = wanted();
+    outer.width = width;
+    SetOuter(outer);
 }
 
 void WindowFrame::SetOuterHeight(int height)
 {
-    SetOuterSize({outerBounds().width(), height});
+    SavedBounds outer = wanted();
+    outer.height = height;
+    SetOuter(outer);
 }
 
-void WindowFrame::SetOuterSize(QSize outer)
+void WindowFrame::SetOuter(const SavedBounds& outer)
 {
-    ResizeToOuter(window_, outer, FrameMargins(window_));
-    if (!FrameKnown(window_)) pendingOuterSize_ = outer;
+    if (const std::optional<QMargins>& known = learning_.frame()) {
+        window_->setGeometry(ClientFor(outer, *known));
+        return;
+    }
+    // Until the frame is known the outer bounds are all the window can ask for: the position
+    // as the frame's, the size as the client's. They wait for the frame to be fitted.
+    const QRect unframed = ClientFor(outer, QMargins());
+    if (unframed.topLeft() != window_->pos()) window_->move(unframed.topLeft());
+    window_->resize(unframed.size());
+    learning_.Ask(outer);
 }
 
 std::vector<QRect> AvailableAreas()

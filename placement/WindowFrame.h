@@ -1,9 +1,10 @@
 #pragma once
 // A top-level window's outer bounds, frame and title bar included, as the placement file
-// keeps them. The frame's size is known only once the window manager has framed the
-// window, so an outer size set before that is applied again when the frame appears.
-// Values come from a file and may be any 32-bit integers: all arithmetic on them is done
-// in 64 bits, and sizes are clamped, never wrapped.
+// keeps them. The frame's size is known only once the window manager tells it, so outer
+// bounds set before that are asked for again when it does (FrameLearning). Values come from
+// a file and may be any 32-bit integers: all arithmetic on them is done in 64 bits, and
+// sizes are clamped, never wrapped.
+#include "FrameLearning.h"
 #include "NormalBounds.h"
 #include "WindowStateWatch.h"
 
@@ -53,14 +54,17 @@ protected:
 
 private:
     WindowPlace place() const;
-    void SetOuterSize(QSize outer);
+    QMargins frame() const;
+    QSize screenSize() const;
+    SavedBounds wanted() const;
+    void SetOuter(const SavedBounds& outer);
+    void Fit(const std::optional<QRect>& client);
 
     QWidget* window_;
     NormalBounds normal_;
     WindowStateWatch states_;
-    // The outer size asked for before the frame was known, applied once the window manager
-    // has put the frame around the window.
-    std::optional<QSize> pendingOuterSize_;
+    FrameLearning learning_;
+    bool shown_ = false;
 };
 
 // The available area of every screen, the primary screen's first.

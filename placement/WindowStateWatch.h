@@ -1,7 +1,9 @@
 #pragma once
-// Tells a top-level window's states as they change. On X they are read from the window
-// manager's _NET_WM_STATE property, which also says when the window is maximized in one
-// direction only; elsewhere the toolkit's own window state is all there is.
+// Tells what the window manager says of a top-level window as it changes: its states and,
+// on X, its frame. On X the states are read from the window manager's _NET_WM_STATE
+// property, which also says when the window is maximized in one direction only, and the
+// frame from _NET_FRAME_EXTENTS; elsewhere the toolkit's own window state is all there is.
+#include "FrameLearning.h"
 #include "WindowStates.h"
 
 #include <QAbstractNativeEventFilter>
@@ -10,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -20,8 +23,17 @@ class WindowStateWatch final : public QObject, public QAbstractNativeEventFilter
 {
 public:
     using Changed = std::function<void(const WindowStates&)>;
-    WindowStateWatch(QWidget* window, Changed changed);
+    // The frame's extents, none when the window manager took them away.
+    using FrameChanged = std::function<void(const std::optional<FrameExtents>&)>;
+    WindowStateWatch(QWidget* window, Changed changed, FrameChanged frameChanged);
     ~WindowStateWatch() override;
+
+    // Whether the window manager states the frame of its windows.
+    bool statesFrames() const { return x11_.framesStated; }
+    // Asks the window manager, before the window is first shown, for the frame it will put
+    // around it, and waits a short while for the answer, which comes as a change of the
+    // frame. Does nothing where the window manager does not offer this.
+    void AskForFrame();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,15 +54,22 @@ private:
 
     void Report(const WindowStates& states);
     WindowStates x11States() const;
+    std::optional<FrameExtents> x11Frame() const;
 
     QWidget* window_;
     Changed changed_;
+    FrameChanged frameChanged_;
     WindowStates last_;
     // Our connection to the X server and the atoms we read, when the window is on X.
     struct X11 {
         void* connection = nullptr;
+        std::uint32_t root = 0;
         std::uint32_t wmState = 0;
         std::array<std::uint32_t, kX11States.size()> states{}; // one for each row above
+        std::uint32_t frameExtents = 0;
+        std::uint32_t requestFrameExtents = 0;
+        bool framesStated = false;
+        bool frameOnRequest = false;
     } x11_;
 };
 
