@@ -1,4 +1,9 @@
-// The calculator program: the application object, the error report and the event loop.
+// The calculator program. Before the toolkit starts: closed standard streams opened on
+// /dev/null, the ending signals caught, the platform chosen (an X display that does not
+// answer ends the start here), the toolkit's first messages held. Then the application
+// object and the desktop entry it belongs to, what assistive technology is told, the error
+// report, the window, its endings (a termination request closes it, the session manager's
+// save keeps its placement), and the event loop.
 #include "Accessibility.h"
 #include "ErrorReport.h"
 #include "ExecutablePaths.h"
