@@ -2,9 +2,9 @@
 # Builds the libFuzzer targets in the sanitizer build (build-sanitize) and runs them side
 # by side, each for FUZZ_SECONDS (default 60) on a scratch copy of its seed corpus, so the
 # committed corpus never changes. FUZZ_TARGETS picks some of them (space-separated names);
-# on two cores, three targets side by side get two thirds of a core each. Exits non-zero when any target finds a crash, a failed
-# check, a leak or a hang; the failing input goes to build-sanitize/fuzz-artifacts, the
-# full logs to build-sanitize/fuzz-logs.
+# each target is one process, so with fewer cores than targets they share them. Exits
+# non-zero when any target finds a crash, a failed check, a leak or a hang; the failing
+# input goes to build-sanitize/fuzz-artifacts, the full logs to build-sanitize/fuzz-logs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

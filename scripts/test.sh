@@ -2,8 +2,9 @@
 # Sets up the test toolchain, then runs every check: the format check, the main build's
 # suites (unit, writing against MPFR, the randomized engine check, the offscreen window, end
 # to end on X and on Wayland), the sanitizer build's suites, and a short run of each
-# fuzzer (FUZZ_SECONDS, 20 here; scripts/fuzz.sh alone runs 60). The three runs share the
-# two cores; the main suites' output comes last, then how long each phase took.
+# fuzzer (FUZZ_SECONDS, 20 here; scripts/fuzz.sh alone runs 60). The three run side by
+# side; the main suites' output comes last, then how long each phase took. Before them the
+# program is also built under CMake's default generator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
