@@ -27,7 +27,7 @@ measure() {
     echo "$line"
 }
 
-echo "display $DISPLAY with openbox; $runs runs each, alternating"
+echo "display $DISPLAY with $x_session_window_manager; $runs runs each, alternating"
 # The first launch pays for reading the libraries from disk; it is not counted.
 line="$(measure "$calculator")"
 echo "warm-up calculator: $line"

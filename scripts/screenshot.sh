@@ -31,7 +31,7 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
 fi
 cmake --build "$build" --target calculator x11_screenshot
 
-for tool in xdotool xwininfo; do
+for tool in xdotool xwininfo wmctrl; do
     command -v "$tool" >/dev/null || {
         echo "screenshot: $tool is missing; bash scripts/setup.sh test installs it" >&2
         exit 1
@@ -41,7 +41,7 @@ done
 source scripts/x_session.sh
 work=$(mktemp -d)
 app=
-cleanup() {
+Cleanup() {
     if [[ -n "$app" ]]; then
         kill "$app" 2>/dev/null || true
         wait "$app" 2>/dev/null || true
@@ -49,14 +49,14 @@ cleanup() {
     XSessionStop
     rm -rf "$work"
 }
-trap cleanup EXIT
+trap Cleanup EXIT
 
 # A child that has exited stays a zombie until waited for, and kill -0 still finds it.
-running() {
+Running() {
     local state
     state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
 }
-stopped() { ! running "$1"; }
+Stopped() { ! Running "$1"; }
 
 XSessionStart || exit 1
 
@@ -84,8 +84,8 @@ xdotool type --delay 80 '12+3'
 xdotool key Return
 sleep 1
 
-# The frame openbox put around the window holds the title bar: the window's ancestor
-# just below the root.
+# The frame the window manager put around the window holds the title bar: the window's
+# ancestor just below the root.
 root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
 frame=$window
 while :; do
@@ -98,7 +98,8 @@ mkdir -p docs
 env -u QT_SCALE_FACTOR XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$build/tools/x11_screenshot" "$work/shot.png" "$frame"
 mv "$work/shot.png" "$out"
 
-xdotool windowactivate --sync "$window"
-xdotool key alt+F4
-XSessionRetry 100 stopped "$app" || echo "screenshot: the window did not close; stopping it" >&2
-echo "screenshot: wrote $out"
+# A close request, as the title bar's button sends it: every window manager takes it, while
+# a close key depends on the window manager's bindings.
+wmctrl -i -c "$window"
+XSessionRetry 100 Stopped "$app" || echo "screenshot: the window did not close; stopping it" >&2
+echo "screenshot: wrote $out with $x_session_window_manager"

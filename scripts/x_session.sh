@@ -7,14 +7,16 @@
 # desktop nor the window manager writes into them.
 #
 # Sourced, it gives two functions:
-#   XSessionStart   starts the desktop and exports DISPLAY; returns 1, with the reason on
-#                   standard error, when the server or the window manager does not start
+#   XSessionStart   starts the desktop, exports DISPLAY and sets x_session_window_manager
+#                   to the window manager's name; returns 1, with the reason on standard
+#                   error, when the server or the window manager does not start
 #   XSessionStop    ends it (call it from the script's own clean-up)
 # Run, as `x_session.sh --ready-file FILE`, it starts the desktop, writes ":N" to FILE once
 # the desktop is ready, and keeps it until it is terminated: the end-to-end suite's form.
 
 x_session_pids=()
 x_session_work=
+x_session_window_manager=
 
 # Tries a command every 0.05 s, up to $1 times.
 XSessionRetry() {
@@ -113,6 +115,7 @@ XSessionStart() {
         echo "x_session: $wm did not start on $DISPLAY" >&2
         return 1
     }
+    x_session_window_manager=$wm
 }
 
 XSessionStop() {
