@@ -11,25 +11,25 @@ trap 'rm -rf "$prefix"' EXIT
 env -u DESTDIR "$cmake" --install "$build" --config "$config" --prefix "$prefix" >/dev/null
 
 status=0
-fail() {
+Fail() {
     echo "install_layout: $*" >&2
     status=1
 }
 
-if ! [ -f "$prefix/$binary" ] || ! [ -x "$prefix/$binary" ]; then fail "no program at $binary"; fi
+if ! [ -f "$prefix/$binary" ] || ! [ -x "$prefix/$binary" ]; then Fail "no program at $binary"; fi
 for file in applications/$id.desktop \
             icons/hicolor/scalable/apps/$id.svg \
             metainfo/$id.metainfo.xml; do
-    [ -s "$prefix/$datadir/$file" ] || fail "no $datadir/$file"
+    [ -s "$prefix/$datadir/$file" ] || Fail "no $datadir/$file"
 done
 if [ -f "$prefix/$datadir/applications/$id.desktop" ]; then
     grep -qx "Icon=$id" "$prefix/$datadir/applications/$id.desktop" ||
-        fail "the desktop entry does not name the icon $id"
+        Fail "the desktop entry does not name the icon $id"
     grep -qx "Exec=${binary##*/}" "$prefix/$datadir/applications/$id.desktop" ||
-        fail "the desktop entry does not start ${binary##*/}"
+        Fail "the desktop entry does not start ${binary##*/}"
 fi
 # Finds a metainfo file whose launchable names a desktop entry that is not installed.
-"$appstreamcli" validate-tree --no-net "$prefix" >&2 || fail "appstreamcli validate-tree failed"
+"$appstreamcli" validate-tree --no-net "$prefix" >&2 || Fail "appstreamcli validate-tree failed"
 
 [ "$status" -eq 0 ] && echo "install_layout: program, desktop entry, icon and metainfo in place"
 exit "$status"

@@ -26,12 +26,12 @@ if ! locale -a | grep -qix "$(echo "$locale" | sed 's/UTF-8/utf8/')"; then
 fi
 source "$(dirname "$0")/x_session.sh"
 pids=()
-cleanup() {
+Cleanup() {
     kill "${pids[@]}" 2>/dev/null
     kill "$(cat "$XDG_RUNTIME_DIR"/speech-dispatcher/pid/*.pid 2>/dev/null)" 2>/dev/null
     XSessionStop
 }
-trap cleanup EXIT
+trap Cleanup EXIT
 XSessionStart || exit 1
 /usr/libexec/at-spi-bus-launcher --launch-immediately & pids+=($!)
 sleep 1
@@ -44,21 +44,21 @@ win=$(xdotool search --onlyvisible --pid "${pids[-1]}" --name 電卓 | head -1)
 xdotool windowactivate --sync "$win"
 sleep 2
 
-step() { echo "$(date +%H:%M:%S.%N | cut -c1-15) ==== $1" >>"$out/steps"; }
-type_() { xdotool type --delay 150 "$1"; }
-key() { xdotool key --delay 150 "$@"; }
-step "Tab round: the display and the sixteen buttons, back to the window"
-for _ in $(seq 18); do key Tab; sleep 1.2; done
-step "12, then Tab on to Minus"; type_ "12"; for _ in $(seq 13); do key Tab; done; sleep 2
-step "Space on Minus"; key space; sleep 2
-step "3 Enter"; type_ "3"; key Return; sleep 2
-step "Tab on to the display"; for _ in $(seq 6); do key Tab; done; sleep 2
-step "Overflow: + 1, e308 typed into the display, Enter twice (9 + 1E308, then + 1E308)"
-key shift+Tab; type_ "+1"; sleep 1
-xdotool mousemove --window "$win" 100 40 click 1; type_ "e308"; key Return; sleep 2
-key Return; sleep 6
-step "Enter on OK"; key Return; sleep 2
-step "end"
+Step() { echo "$(date +%H:%M:%S.%N | cut -c1-15) ==== $1" >>"$out/steps"; }
+Type() { xdotool type --delay 150 "$1"; }
+Key() { xdotool key --delay 150 "$@"; }
+Step "Tab round: the display and the sixteen buttons, back to the window"
+for _ in $(seq 18); do Key Tab; sleep 1.2; done
+Step "12, then Tab on to Minus"; Type "12"; for _ in $(seq 13); do Key Tab; done; sleep 2
+Step "Space on Minus"; Key space; sleep 2
+Step "3 Enter"; Type "3"; Key Return; sleep 2
+Step "Tab on to the display"; for _ in $(seq 6); do Key Tab; done; sleep 2
+Step "Overflow: + 1, e308 typed into the display, Enter twice (9 + 1E308, then + 1E308)"
+Key shift+Tab; Type "+1"; sleep 1
+xdotool mousemove --window "$win" 100 40 click 1; Type "e308"; Key Return; sleep 2
+Key Return; sleep 6
+Step "Enter on OK"; Key Return; sleep 2
+Step "end"
 
 grep -o "^[0-9:.]* - SPEECH OUTPUT: .*" "$out/orca.log" | sed "s/{'established'.*//; s/ - SPEECH OUTPUT: /    /" |
     cat - "$out/steps" | sort | sed 's/^[0-9:.]* *//'
