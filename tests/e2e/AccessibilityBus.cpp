@@ -7,12 +7,12 @@
 namespace e2e
 {
 
-void StartAccessibilityBus(std::unique_ptr<Process>& launcher)
+void StartAccessibilityBus(std::unique_ptr<ChildProcess>& launcher)
 {
     if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
     // Qt registers with the accessibility bus only when asked to or when a reader runs.
     setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
-    launcher = std::make_unique<Process>(
+    launcher = std::make_unique<ChildProcess>(
         std::vector<std::string>{"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"});
     ASSERT_TRUE(WaitFor(
         [] {

@@ -23,7 +23,7 @@ CalculatorApp::~CalculatorApp() = default;
 
 void CalculatorApp::StartWithoutWaiting()
 {
-    process_ = std::make_unique<Process>(std::vector<std::string>{folder_ + "/calculator"});
+    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{folder_ + "/calculator"});
 }
 
 void CalculatorApp::StartAndWaitForWindow()

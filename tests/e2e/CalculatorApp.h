@@ -1,7 +1,7 @@
 #pragma once
 // One run of the built calculator in the desktop session, from a copy of the program in a
 // folder of its own, so that its placement file is the test's alone.
-#include "Process.h"
+#include "ChildProcess.h"
 
 #include <map>
 #include <memory>
@@ -65,7 +65,7 @@ public:
 
 private:
     std::string folder_;
-    std::unique_ptr<Process> process_;
+    std::unique_ptr<ChildProcess> process_;
     std::string window_;
 };
 

@@ -48,7 +48,7 @@ TEST_F(Desktop, TypedSumIsShownAndReadByAScreenReader)
     EXPECT_TRUE(app->HasAccessibleNode("push button\tEquals\t"));
     EXPECT_TRUE(app->HasAccessibleNode("frame\tCalculator\t"))
         << "announced as a window by its accessible name";
-    e2e::Run({SCREENSHOT_TOOL, std::string(ARTIFACT_DIR) + "/calculator-e2e.png", app->window()});
+    ::Run({SCREENSHOT_TOOL, std::string(ARTIFACT_DIR) + "/calculator-e2e.png", app->window()});
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
 }
 
@@ -151,7 +151,7 @@ TEST_F(Desktop, DoubleScaleFillsTheSameOuterBoundsInDevicePixels)
     EXPECT_NEAR(outer.width, 640, 2);
     EXPECT_NEAR(outer.height, 480, 2);
     const std::string shot = std::string(ARTIFACT_DIR) + "/calculator-e2e@2x.png";
-    EXPECT_EQ(e2e::Run({SCREENSHOT_TOOL, shot, app->window()}).exitCode, 0);
+    EXPECT_EQ(::Run({SCREENSHOT_TOOL, shot, app->window()}).exitCode, 0);
     EXPECT_TRUE(std::filesystem::file_size(shot) > 1000);
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
 }

@@ -38,7 +38,7 @@ void DesktopSession::SetUp()
     // names it in the ready file once the window manager runs.
     sessionFolder_ = std::make_unique<TempFolder>();
     const std::filesystem::path ready = *sessionFolder_ / "display";
-    session_ = std::make_unique<Process>(
+    session_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"bash", X_SESSION_SCRIPT, "--ready-file", ready.string()});
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(ready); }, std::chrono::seconds(30)))
         << "the X desktop did not start";

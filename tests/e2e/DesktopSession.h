@@ -2,7 +2,7 @@
 // A real desktop for the end-to-end suite: an Xvfb server, a window manager and the
 // accessibility bus, started once for the whole run on a free display number. The window
 // manager is openbox, or the one X_SESSION_WINDOW_MANAGER names.
-#include "Process.h"
+#include "ChildProcess.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +23,8 @@ public:
 
 private:
     std::unique_ptr<TempFolder> sessionFolder_;
-    std::unique_ptr<Process> session_;
-    std::unique_ptr<Process> accessibilityBus_;
+    std::unique_ptr<ChildProcess> session_;
+    std::unique_ptr<ChildProcess> accessibilityBus_;
 };
 
 // xdotool with the session's display; its output without the final newline.

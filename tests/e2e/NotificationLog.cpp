@@ -11,7 +11,7 @@ namespace e2e
 
 NotificationLog::NotificationLog(const std::string& folder) : file_(folder + "/notifications")
 {
-    listener_ = std::make_unique<Process>(
+    listener_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"/usr/bin/python3", "-B", LISTEN_ACCESSIBLE_SCRIPT, file_});
     EXPECT_TRUE(
         WaitFor([&] { return ReadBytes(file_).starts_with("ready\n"); }, std::chrono::seconds(20)))

@@ -1,7 +1,7 @@
 #pragma once
 // The notifications that programs show on the accessibility bus, as a screen reader hears
 // them, recorded from before the program starts until the log goes.
-#include "Process.h"
+#include "ChildProcess.h"
 
 #include <memory>
 #include <string>
@@ -24,7 +24,7 @@ public:
 
 private:
     std::string file_;
-    std::unique_ptr<Process> listener_;
+    std::unique_ptr<ChildProcess> listener_;
 };
 
 } // namespace e2e

@@ -78,7 +78,7 @@ SessionManager::SessionManager(const std::string& folder) : folder_(folder)
                "sh -c 'printf %s \"$SESSION_MANAGER\" > " + addressFile + "'\n");
     // xsm finds its start-up list and keeps its files in the home folder. Its authorization
     // goes to the runtime folder when there is one, so it is named: the programs are told it.
-    manager_ = std::make_unique<Process>(
+    manager_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"env", "HOME=" + folder_, "SM_SAVE_DIR=" + folder_,
                                  "ICEAUTHORITY=" + authorityFile(), "xsm"});
     WaitFor(

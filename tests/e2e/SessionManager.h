@@ -2,7 +2,7 @@
 // A real X session manager for the end-to-end suite: xsm, with its files in a folder of its
 // own, driven through its own windows as a user logging out drives it. Programs join the
 // session through the address and authorization that xsm gives its children.
-#include "Process.h"
+#include "ChildProcess.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +30,7 @@ public:
 private:
     std::string folder_;
     std::string address_;
-    std::unique_ptr<Process> manager_;
+    std::unique_ptr<ChildProcess> manager_;
 };
 
 } // namespace e2e

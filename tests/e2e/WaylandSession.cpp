@@ -20,7 +20,7 @@ void WaylandSession::SetUp()
     unsetenv("QT_QPA_PLATFORM");
     setenv("LC_ALL", "C.UTF-8", 1);
 
-    compositor_ = std::make_unique<Process>(std::vector<std::string>{
+    compositor_ = std::make_unique<ChildProcess>(std::vector<std::string>{
         "weston", "--backend=headless-backend.so", std::string("--socket=") + socket, "--no-config",
         "--idle-time=0", "--log=" + (*runtimeFolder_ / "weston.log")});
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(*runtimeFolder_ / socket); },

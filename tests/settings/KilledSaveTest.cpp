@@ -3,6 +3,7 @@
 // kills the probe with SIGKILL as it enters that call. After each kill every name of the file
 // must hold its old or its new complete content, and the next save must leave nothing beside
 // the file.
+#include "ChildProcess.h"
 #include "FileBytes.h"
 #include "FolderListing.h"
 #include "TempFolder.h"
@@ -21,9 +22,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace calc
 {
@@ -33,33 +31,18 @@ namespace
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
 
-// Runs a program, its output and errors to the null device; the status waitpid gives.
+// Runs a program to its end, its output and errors to the null device: its exit code, or 128
+// + the signal that ended it (strace ends itself with the signal that ended the traced
+// program, so a kill reads the same through it).
 int RunProgram(const std::vector<std::string>& argv)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        // In the sanitizer build: the leak check cannot run under strace, and fails the probe.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        std::vector<char*> args;
-        for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = -1;
-    waitpid(child, &status, 0);
-    return status;
-}
-
-bool KilledBySigkill(int status)
-{
-    // strace ends itself with the signal that ended the traced program.
-    return WIFSIGNALED(status) ? WTERMSIG(status) == SIGKILL
-                               : WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL;
+    ChildSetup setup;
+    setup.args = argv;
+    // In the sanitizer build: the leak check cannot run under strace, and fails the probe.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    setup.environment = {"ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":detect_leaks=0"};
+    setup.errors = Stream::Null;
+    return Run(std::move(setup)).exitCode;
 }
 
 // One line of strace's output: the call's name, which of the calls of that name it is, and
@@ -151,8 +134,7 @@ protected:
     // The calls the save makes on the files, in order: from its first look at the file on.
     std::vector<Call> SaveCalls(const std::string& mode)
     {
-        const int status = RunProgram(UnderStrace(kTraced, Probe(mode, newBytes)));
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "uninjected save: " << status;
+        EXPECT_EQ(RunProgram(UnderStrace(kTraced, Probe(mode, newBytes))), 0) << "uninjected save";
         std::vector<Call> calls = ReadTrace(trace);
         // The probe's own start names the file only in its arguments.
         const auto first = std::find_if(calls.begin(), calls.end(), [&](const Call& call) {
@@ -184,8 +166,9 @@ protected:
             Lay(old, linked);
             const std::string kill =
                 call.name + ":signal=KILL:when=" + std::to_string(call.occurrence);
-            ASSERT_TRUE(KilledBySigkill(RunProgram(UnderStrace(
-                {"-e", "trace=" + call.name, "--inject=" + kill}, Probe(mode, newBytes)))));
+            ASSERT_EQ(RunProgram(UnderStrace({"-e", "trace=" + call.name, "--inject=" + kill},
+                                             Probe(mode, newBytes))),
+                      128 + SIGKILL);
             const std::vector<Call> killed = ReadTrace(trace);
             ASSERT_FALSE(killed.empty());
             EXPECT_TRUE(killed.back().unfinished && killed.back().occurrence == call.occurrence &&
@@ -238,8 +221,7 @@ TEST_F(KilledSave, EveryNameHoldsOneCompleteFileAfterAKillAtAnyCall)
 
 TEST_F(KilledSave, WithoutUnnamedFilesAKillMayLeaveOnlyItsOwnFile)
 {
-    const int status = RunProgram(Probe("save-named", newBytes));
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no seccomp filter here";
+    if (RunProgram(Probe("save-named", newBytes)) == 77) GTEST_SKIP() << "no seccomp filter here";
     for (const bool linked : {false, true}) {
         SCOPED_TRACE(linked ? "two names" : "one name");
         KillAtEveryCall("save-named", oldBytes, linked, true);
@@ -317,8 +299,8 @@ TEST_F(UnsteadyFileSystem, AFileThatIsThereIsNeverTakenForMissing)
         WriteBytes(path, original);
         std::vector<std::string> options = {"-e", "trace=openat,newfstatat"};
         for (const std::string& injection : c.injected) options.push_back("--inject=" + injection);
-        const int status = RunProgram(UnderStrace(options, {CALCULATOR_PROBE, "update", path}));
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (c.saved ? 0 : 1)) << status;
+        EXPECT_EQ(RunProgram(UnderStrace(options, {CALCULATOR_PROBE, "update", path})),
+                  c.saved ? 0 : 1);
         EXPECT_EQ(ReadBytes(path), c.saved ? updated : original);
         EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
     }
@@ -331,11 +313,10 @@ TEST_F(UnsteadyFileSystem, SavesWhereProcIsEmpty)
     for (const bool existing : {true, false}) {
         SCOPED_TRACE(existing ? "a file to replace" : "no file yet");
         Lay(existing ? std::optional(oldBytes) : std::nullopt, false);
-        const int status =
+        const int exitCode =
             RunProgram(Probe(existing ? "save-without-proc" : "create-without-proc", newBytes));
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
-            GTEST_SKIP() << "no user namespace or seccomp filter here";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        if (exitCode == 77) GTEST_SKIP() << "no user namespace or seccomp filter here";
+        EXPECT_EQ(exitCode, 0);
         EXPECT_EQ(ReadBytes(path), newBytes);
         EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
     }
