@@ -2,8 +2,6 @@
 
 #include "TIniFile.h"
 
-#include <QFile>
-
 namespace calc
 {
 namespace
@@ -11,24 +9,19 @@ namespace
 
 constexpr const char* kSection = "Form";
 
-std::string NativePath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
 } // namespace
 
-SavedBounds ReadSavedBounds(const QString& path, QSize design)
+SavedBounds ReadSavedBounds(const std::string& path, QSize design)
 {
-    const TIniFile ini(NativePath(path));
+    const TIniFile ini(path);
     return {ini.ReadInteger(kSection, "X", 0), ini.ReadInteger(kSection, "Y", 0),
             ini.ReadInteger(kSection, "W", design.width()),
             ini.ReadInteger(kSection, "H", design.height())};
 }
 
-void WriteSavedBounds(const QString& path, const BoundsToSave& save)
+void WriteSavedBounds(const std::string& path, const BoundsToSave& save)
 {
-    TIniFile ini(NativePath(path));
+    TIniFile ini(path);
     if (save.withPosition) {
         ini.WriteInteger(kSection, "X", save.bounds.x);
         ini.WriteInteger(kSection, "Y", save.bounds.y);

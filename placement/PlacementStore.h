@@ -5,16 +5,17 @@
 #include "PlacementRules.h"
 
 #include <QSize>
-#include <QString>
+
+#include <string>
 
 namespace calc
 {
 
 // The values as the file holds them; a missing key or one that is not a number reads as 0
 // for the position and as the design's size for the size.
-SavedBounds ReadSavedBounds(const QString& path, QSize design);
+SavedBounds ReadSavedBounds(const std::string& path, QSize design);
 
 // Writes the values that changed, and replaces the file once. Throws when it cannot.
-void WriteSavedBounds(const QString& path, const BoundsToSave& save);
+void WriteSavedBounds(const std::string& path, const BoundsToSave& save);
 
 } // namespace calc

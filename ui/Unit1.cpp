@@ -218,7 +218,7 @@ void TForm1::KeepPlacement()
 
 void TForm1::LoadWindowPos()
 {
-    if (placementFile_.isEmpty()) return;
+    if (placementFile_.empty()) return;
     try {
         // Without a saved size the window takes its design size as its outer size, so a
         // first run shows a client area a frame smaller than the design.
@@ -239,7 +239,7 @@ void TForm1::LoadWindowPos()
 
 void TForm1::SaveWindowPos(const QRect& outer)
 {
-    if (placementFile_.isEmpty()) return;
+    if (placementFile_.empty()) return;
     try {
         const calc::BoundsToSave save = calc::SavedOnClose(
             outer, filePlacement_, frame_.roundingSlack(), calc::WindowKnowsItsPosition());

@@ -32,7 +32,7 @@ public:
     struct Environment {
         calc::ErrorReport& report;
         std::string decimalSeparator = ".";
-        QString placementFile; // empty: the placement is neither loaded nor saved
+        std::string placementFile; // empty: the placement is neither loaded nor saved
     };
 
     explicit TForm1(const Environment& environment, QWidget* parent = nullptr);
@@ -82,7 +82,7 @@ private:
 
     Controls ui;
     calc::ErrorReport& report_;
-    QString placementFile_;
+    std::string placementFile_;
     calc::WindowFrame frame_;
     calc::Announcement announcement_;
     // The four values the file holds as far as this run knows: read at load (defaults for

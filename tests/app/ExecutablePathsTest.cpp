@@ -22,9 +22,11 @@ TEST(ExecutablePaths, OnlyTheFileNamesLastExtensionGivesWayToIni)
              Case{"leading dot", "/opt/calc/.calculator", "/opt/calc/.ini"},
              Case{"trailing dot", "/opt/calc/calculator.", "/opt/calc/calculator.ini"},
              Case{"no folder", "calculator.exe", "calculator.ini"},
+             Case{"a folder not in UTF-8", "/home/caf\xE9/calculator",
+                  "/home/caf\xE9/calculator.ini"},
          }) {
         SCOPED_TRACE(c.row);
-        EXPECT_EQ(PathWithIniExtension(QString::fromUtf8(c.executable)).toStdString(), c.settings);
+        EXPECT_EQ(PathWithIniExtension(c.executable), c.settings);
     }
 }
 

@@ -45,7 +45,7 @@ class FormTest : public testing::Test
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm1>(TForm1::Environment{report, separator(), QString()});
+        form = std::make_unique<TForm1>(TForm1::Environment{report, separator(), std::string()});
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow();

@@ -25,8 +25,7 @@ class Placement : public testing::Test
 protected:
     std::unique_ptr<TForm1> Open()
     {
-        auto form = std::make_unique<TForm1>(
-            TForm1::Environment{report, ".", QString::fromStdString(file())});
+        auto form = std::make_unique<TForm1>(TForm1::Environment{report, ".", file()});
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return form;
@@ -128,8 +127,8 @@ TEST_F(Placement, UnusablePathsFallBackAndCloseQuietly)
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(report.messages.isEmpty());
 
-    auto missing = std::make_unique<TForm1>(
-        TForm1::Environment{report, ".", QString::fromStdString(folder / "no/such/x.ini")});
+    auto missing =
+        std::make_unique<TForm1>(TForm1::Environment{report, ".", folder / "no/such/x.ini"});
     missing->show();
     EXPECT_TRUE(missing->close());
     EXPECT_FALSE(std::filesystem::exists(folder / "no"));

@@ -105,7 +105,7 @@ TEST_P(SpokenNamesIn, EveryControlAndTheOverflow)
 {
     const SpokenNames& n = GetParam();
     RecordingReport report;
-    TForm1 form(TForm1::Environment{report, ".", QString()});
+    TForm1 form(TForm1::Environment{report, ".", std::string()});
     EXPECT_EQ(Name(Control(form, "Button4")), n.dividedBy);
     EXPECT_EQ(Name(Control(form, "Button8")), n.times);
     EXPECT_EQ(Name(Control(form, "Button12")), n.minus);
@@ -173,7 +173,7 @@ TEST_P(SpokenDecimalIn, KeyHistoryAndResult)
     const SpokenDecimal& d = GetParam();
     const QString separator = locale().decimalPoint();
     RecordingReport report;
-    TForm1 form(TForm1::Environment{report, separator.toStdString(), QString()});
+    TForm1 form(TForm1::Environment{report, separator.toStdString(), std::string()});
     EXPECT_EQ(Name(Control(form, "Button14")), d.key);
     Click(form, "1.5＋3＝");
     const QString shown = "1" + separator + "5 + 3 = 4" + separator + "5";

@@ -266,7 +266,7 @@ TEST_F(ErrorReporting, OverflowIsReportedAndTheWindowCarriesOn)
 TEST(MessageBoxReport, ShowsTextWithFullStopAndOkThenReturns)
 {
     calc::MessageBoxErrorReport report;
-    TForm1 form(TForm1::Environment{report, ".", QString()});
+    TForm1 form(TForm1::Environment{report, ".", std::string()});
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QString text, title, boxName, spokenText;
