@@ -7,8 +7,8 @@
 // refused, and any file that is not changed must encode back to its own bytes.
 #include "FuzzCheck.h"
 #include "IniDocument.h"
+#include "IniEncoding.h"
 #include "IniValues.h"
-#include "PlacementEncoding.h"
 
 #include <array>
 #include <cstddef>
@@ -184,13 +184,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<std::string, 4> values;
     for (std::size_t k = 0; k < kKeys.size(); ++k) values[k] = std::to_string(numbers[k]);
 
-    const std::optional<calc::PlacementText> decoded = calc::DecodePlacementBytes(bytes);
+    const std::optional<calc::IniText> decoded = calc::DecodeIniBytes(bytes);
     const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
     FUZZ_EXPECT(decoded.has_value() == !(utf16 && bytes.size() % 2 != 0),
                 "file " + Escaped(bytes) + (decoded ? " decoded" : " refused"));
     if (!decoded) return 0;
     const std::string_view old = decoded->text;
-    FUZZ_EXPECT(calc::EncodePlacementBytes(decoded->encoding, old) == bytes,
+    FUZZ_EXPECT(calc::EncodeIniBytes(decoded->encoding, old) == bytes,
                 "file " + Escaped(bytes) + " does not encode back to itself");
 
     std::string now;
@@ -198,12 +198,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         for (std::size_t k = 0; k < kKeys.size(); ++k)
             now = calc::SetIniValue(k == 0 ? old : now, "Form", kKeys[k], values[k]);
-        nowBytes = calc::EncodePlacementBytes(decoded->encoding, now);
+        nowBytes = calc::EncodeIniBytes(decoded->encoding, now);
     } catch (const std::exception& e) {
         FuzzFailure("writing the placement does not throw",
                     "file " + Escaped(bytes) + ": " + e.what());
     }
-    const std::optional<calc::PlacementText> reread = calc::DecodePlacementBytes(nowBytes);
+    const std::optional<calc::IniText> reread = calc::DecodeIniBytes(nowBytes);
     FUZZ_EXPECT(reread && reread->encoding == decoded->encoding && reread->text == now,
                 "file " + Escaped(bytes) + " saved as " + Escaped(nowBytes) +
                     " does not decode to its text in its own encoding");

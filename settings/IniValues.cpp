@@ -1,7 +1,7 @@
 #include "IniValues.h"
 
+#include "IniInteger.h"
 #include "IniLines.h"
-#include "PlacementInteger.h"
 
 #include <initializer_list>
 #include <stdexcept>
@@ -145,7 +145,7 @@ std::optional<int> ReadIniInteger(std::string_view text, std::string_view sectio
 {
     const auto value = ReadIniString(text, section, key);
     if (!value) return std::nullopt;
-    return ParsePlacementInteger(*value);
+    return ParseIniInteger(*value);
 }
 
 std::string SetIniValue(std::string_view text, std::string_view section, std::string_view key,

@@ -19,7 +19,7 @@ std::string_view UnquoteIniValue(std::string_view value);
 // What the program reads: the value found, unquoted.
 std::optional<std::string_view> ReadIniString(std::string_view text, std::string_view section,
                                               std::string_view key);
-// That value as ParsePlacementInteger reads it; nullopt when missing or not such a number.
+// That value as ParseIniInteger reads it; nullopt when missing or not such a number.
 std::optional<int> ReadIniInteger(std::string_view text, std::string_view section,
                                   std::string_view key);
 

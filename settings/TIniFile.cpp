@@ -15,7 +15,7 @@ TIniFile::TIniFile(std::string path) : path_(std::move(path))
     const ReadOutcome outcome = ReadWholeFile(path_, bytes);
     unreadable_ = outcome == ReadOutcome::Unreadable;
     missing_ = outcome == ReadOutcome::Missing;
-    auto decoded = DecodePlacementBytes(bytes);
+    auto decoded = DecodeIniBytes(bytes);
     if (!decoded) {
         unreadable_ = true;
         return;
@@ -57,7 +57,7 @@ void TIniFile::UpdateFile()
     if (!unsaved_) return;
     // A file read as missing may stand there by now, written by someone else: it is not
     // ours to replace with what was meant for an empty file.
-    ReplaceFileAtomically(path_, EncodePlacementBytes(text_.encoding, text_.text),
+    ReplaceFileAtomically(path_, EncodeIniBytes(text_.encoding, text_.text),
                           missing_ ? SaveOver::Nothing : SaveOver::File);
     unsaved_ = false;
     missing_ = false;

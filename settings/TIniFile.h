@@ -3,7 +3,7 @@
 // the text in memory, and the file is replaced once, whole and atomically, by UpdateFile or on
 // release. Keeps every byte (for a UTF-16 file every character) it was not asked to change;
 // does not watch the file for outside edits. Reads no file but this one.
-#include "PlacementEncoding.h"
+#include "IniEncoding.h"
 
 #include <string>
 #include <string_view>
@@ -38,7 +38,7 @@ public:
 
 private:
     std::string path_;
-    PlacementText text_;
+    IniText text_;
     bool unreadable_ = false;
     bool missing_ = false; // no file when read: a save never replaces one
     bool unsaved_ = false;

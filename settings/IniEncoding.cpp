@@ -1,4 +1,4 @@
-#include "PlacementEncoding.h"
+#include "IniEncoding.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -93,19 +93,19 @@ template <class Unit> bool ForEachUnit(std::string_view text, Unit&& unit)
 
 } // namespace
 
-std::optional<PlacementText> DecodePlacementBytes(std::string_view bytes)
+std::optional<IniText> DecodeIniBytes(std::string_view bytes)
 {
-    PlacementText result;
+    IniText result;
     if (bytes.starts_with(kLittleEndianMark)) {
-        result.encoding = PlacementEncoding::Utf16LittleEndian;
+        result.encoding = IniEncoding::Utf16LittleEndian;
     } else if (bytes.starts_with(kBigEndianMark)) {
-        result.encoding = PlacementEncoding::Utf16BigEndian;
+        result.encoding = IniEncoding::Utf16BigEndian;
     } else {
         result.text = bytes;
         return result;
     }
     if (bytes.size() % 2 != 0) return std::nullopt;
-    const bool big = result.encoding == PlacementEncoding::Utf16BigEndian;
+    const bool big = result.encoding == IniEncoding::Utf16BigEndian;
     const auto unitAt = [&](std::size_t i) {
         return big ? ByteAt(bytes, i) << 8 | ByteAt(bytes, i + 1)
                    : ByteAt(bytes, i + 1) << 8 | ByteAt(bytes, i);
@@ -123,15 +123,15 @@ std::optional<PlacementText> DecodePlacementBytes(std::string_view bytes)
     return result;
 }
 
-bool CanEncode(PlacementEncoding encoding, std::string_view text)
+bool CanEncode(IniEncoding encoding, std::string_view text)
 {
-    return encoding == PlacementEncoding::Bytes || ForEachUnit(text, [](std::uint32_t) {});
+    return encoding == IniEncoding::Bytes || ForEachUnit(text, [](std::uint32_t) {});
 }
 
-std::string EncodePlacementBytes(PlacementEncoding encoding, std::string_view text)
+std::string EncodeIniBytes(IniEncoding encoding, std::string_view text)
 {
-    if (encoding == PlacementEncoding::Bytes) return std::string(text);
-    const bool big = encoding == PlacementEncoding::Utf16BigEndian;
+    if (encoding == IniEncoding::Bytes) return std::string(text);
+    const bool big = encoding == IniEncoding::Utf16BigEndian;
     std::string bytes(big ? kBigEndianMark : kLittleEndianMark);
     bytes.reserve(2 + text.size() * 2);
     const auto unit = [&](std::uint32_t u) {

@@ -1,4 +1,4 @@
-#include "PlacementInteger.h"
+#include "IniInteger.h"
 
 #include <cstdint>
 
@@ -21,7 +21,7 @@ int DigitValue(char c, int base)
 
 } // namespace
 
-std::optional<int> ParsePlacementInteger(std::string_view text)
+std::optional<int> ParseIniInteger(std::string_view text)
 {
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {

@@ -1,4 +1,4 @@
-#include "PlacementEncoding.h"
+#include "IniEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -18,31 +18,31 @@ TEST(Encoding, OnlyAUtf16MarkChangesTheEncoding)
 {
     struct Case {
         std::string bytes;
-        PlacementEncoding encoding;
+        IniEncoding encoding;
         std::string text;
     };
     const Case cases[] = {
-        {"[Form]\n", PlacementEncoding::Bytes, "[Form]\n"},
-        {"\xEF\xBB\xBFX=1", PlacementEncoding::Bytes, "\xEF\xBB\xBFX=1"},
-        {"X\0=\0"s, PlacementEncoding::Bytes, "X\0=\0"s}, // no mark, no guess
-        {"\xFF\xFEX\0=\0"s, PlacementEncoding::Utf16LittleEndian, "X="},
-        {"\xFE\xFF\0X\0="s, PlacementEncoding::Utf16BigEndian, "X="},
-        {"\xFF\xFE\xFF\xFE", PlacementEncoding::Utf16LittleEndian,
+        {"[Form]\n", IniEncoding::Bytes, "[Form]\n"},
+        {"\xEF\xBB\xBFX=1", IniEncoding::Bytes, "\xEF\xBB\xBFX=1"},
+        {"X\0=\0"s, IniEncoding::Bytes, "X\0=\0"s}, // no mark, no guess
+        {"\xFF\xFEX\0=\0"s, IniEncoding::Utf16LittleEndian, "X="},
+        {"\xFE\xFF\0X\0="s, IniEncoding::Utf16BigEndian, "X="},
+        {"\xFF\xFE\xFF\xFE", IniEncoding::Utf16LittleEndian,
          "\xEF\xBB\xBF"}, // a second mark is text
-        {"\xFE\xFF\x30\x02\xD8\x3D\xDE\x00"s, PlacementEncoding::Utf16BigEndian,
+        {"\xFE\xFF\x30\x02\xD8\x3D\xDE\x00"s, IniEncoding::Utf16BigEndian,
          "\xE3\x80\x82\xF0\x9F\x98\x80"},
-        {"\xFF\xFE", PlacementEncoding::Utf16LittleEndian, ""},
+        {"\xFF\xFE", IniEncoding::Utf16LittleEndian, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
-        const auto decoded = DecodePlacementBytes(c.bytes);
+        const auto decoded = DecodeIniBytes(c.bytes);
         ASSERT_TRUE(decoded.has_value());
         EXPECT_EQ(decoded->encoding, c.encoding);
         EXPECT_EQ(decoded->text, c.text);
-        EXPECT_EQ(EncodePlacementBytes(decoded->encoding, decoded->text), c.bytes);
+        EXPECT_EQ(EncodeIniBytes(decoded->encoding, decoded->text), c.bytes);
     }
-    EXPECT_EQ(DecodePlacementBytes("\xFF\xFEX"), std::nullopt) << "half a code unit";
-    EXPECT_EQ(DecodePlacementBytes("\xFE\xFF\0X\0"s), std::nullopt);
+    EXPECT_EQ(DecodeIniBytes("\xFF\xFEX"), std::nullopt) << "half a code unit";
+    EXPECT_EQ(DecodeIniBytes("\xFE\xFF\0X\0"s), std::nullopt);
 }
 
 // Any code units, lone surrogates included, come back as they were in both byte orders.
@@ -64,10 +64,10 @@ TEST(Encoding, RandomCodeUnitsSurviveDecodingAndEncoding)
             bytes += round % 2 ? high : low;
             bytes += round % 2 ? low : high;
         }
-        const auto decoded = DecodePlacementBytes(bytes);
+        const auto decoded = DecodeIniBytes(bytes);
         ASSERT_TRUE(decoded.has_value());
         ASSERT_TRUE(CanEncode(decoded->encoding, decoded->text));
-        ASSERT_EQ(EncodePlacementBytes(decoded->encoding, decoded->text), bytes)
+        ASSERT_EQ(EncodeIniBytes(decoded->encoding, decoded->text), bytes)
             << testing::PrintToString(bytes);
     }
 }
@@ -78,10 +78,9 @@ TEST(Encoding, Utf16RefusesTextThatIsNotUtf8)
          {"\xFF", "\x80", "\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xE3\x81", "\xF4\x90\x80\x80",
           "\xF5\x80\x80\x80", "a\xE3\x81"}) {
         SCOPED_TRACE(testing::PrintToString(text));
-        EXPECT_FALSE(CanEncode(PlacementEncoding::Utf16LittleEndian, text));
-        EXPECT_TRUE(CanEncode(PlacementEncoding::Bytes, text));
-        EXPECT_THROW(EncodePlacementBytes(PlacementEncoding::Utf16BigEndian, text),
-                     std::invalid_argument);
+        EXPECT_FALSE(CanEncode(IniEncoding::Utf16LittleEndian, text));
+        EXPECT_TRUE(CanEncode(IniEncoding::Bytes, text));
+        EXPECT_THROW(EncodeIniBytes(IniEncoding::Utf16BigEndian, text), std::invalid_argument);
     }
 }
 

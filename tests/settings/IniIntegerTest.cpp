@@ -1,4 +1,4 @@
-#include "PlacementInteger.h"
+#include "IniInteger.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST(IntegerRule, ReadsDecimalAndHexWithinInt32AndRejectsTheRest)
         {"\xff", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ParsePlacementInteger(c.text), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(ParseIniInteger(c.text), c.expected) << '"' << c.text << '"';
     }
 }
 
