@@ -177,6 +177,92 @@ Geometry MoveAndResize(CalculatorApp& app)
     return moved;
 }
 
+// The first work area the window manager names (_NET_WORKAREA: x, y, width, height), the
+// whole screen where it names none.
+Geometry WorkArea()
+{
+    const std::string out = Run({"xprop", "-root", "_NET_WORKAREA"}).output;
+    Geometry area{0, 0, 1280, 1024};
+    const auto equals = out.find(" = ");
+    if (equals != std::string::npos)
+        std::sscanf(out.c_str() + equals + 3, "%d, %d, %d, %d", &area.x, &area.y, &area.width,
+                    &area.height);
+    return area;
+}
+
+// A window left touching an edge or a corner of the area beside the panels reopens exactly
+// there, frame included, start after start, and the file stays as the first save left it.
+// Window managers that keep windows on the screen move one that asks, at its first map, for
+// more than fits there.
+TEST_F(Desktop, ReopensExactlyAtEachEdgeStartAfterStart)
+{
+    const Geometry area = WorkArea();
+    constexpr int kWidth = 400, kHeight = 300;
+    const int right = area.x + area.width - kWidth;
+    const int bottom = area.y + area.height - kHeight;
+    struct Case {
+        const char* row;
+        Geometry left;
+    };
+    for (const Case& c : {Case{"the bottom edge", {area.x + 300, bottom, kWidth, kHeight}},
+                          Case{"the right edge", {right, area.y + 300, kWidth, kHeight}},
+                          Case{"the bottom-right corner", {right, bottom, kWidth, kHeight}}}) {
+        const std::string file = "[Form]\n" + PlacementText(c.left);
+        WriteBytes(app->placementFile(), file);
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE(std::string(c.row) + ", start " + std::to_string(start));
+            app->StartAndWaitForWindow();
+            Geometry opened;
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    opened = app->OuterGeometry();
+                    return opened == c.left;
+                },
+                std::chrono::seconds(5)))
+                << "opened at " << opened.x << "," << opened.y << " " << opened.width << "x"
+                << opened.height;
+            EXPECT_EQ(app->CloseThroughWindowManager(), 0);
+            EXPECT_EQ(ReadBytes(app->placementFile()), file);
+        }
+    }
+}
+
+// The client area's size as xwininfo prints it ("Width: 398", "Height: 275").
+std::string ClientSize(const std::string& window)
+{
+    std::istringstream info(Run({"xwininfo", "-id", window}).output);
+    std::string size;
+    for (std::string line; std::getline(info, line);)
+        if (line.find("Width:") != std::string::npos || line.find("Height:") != std::string::npos)
+            size += line + "\n";
+    return size;
+}
+
+// Any client can set the frame's property on the window. Sides of 2^31 or 100000 pixels are
+// no frame: the window keeps its size through a move, and saves bounds on the screen.
+TEST_F(Desktop, FrameExtentsThatFitNoScreenAreNoFrame)
+{
+    for (const char* side : {"2147483648", "2147483647", "100000"}) {
+        SCOPED_TRACE(side);
+        WriteBytes(app->placementFile(), "[Form]\nX=300\nY=200\nW=400\nH=300\n");
+        app->StartAndWaitForWindow();
+        const std::string before = ClientSize(app->window());
+        const std::string sides = std::string(side) + "," + side + "," + side + "," + side;
+        e2e::Run({"xprop", "-id", app->window(), "-f", "_NET_FRAME_EXTENTS", "32c", "-set",
+                  "_NET_FRAME_EXTENTS", sides});
+        Xdotool({"windowmove", "--sync", app->window(), "350", "250"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_EQ(ClientSize(app->window()), before);
+        EXPECT_EQ(app->CloseThroughWindowManager(), 0);
+        int x = 0, y = 0, w = 0, h = 0;
+        const std::string saved = ReadBytes(app->placementFile());
+        ASSERT_EQ(std::sscanf(saved.c_str(), "[Form]\nX=%d\nY=%d\nW=%d\nH=%d", &x, &y, &w, &h), 4)
+            << saved;
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= 1280 && y + h <= 1024) << saved;
+        EXPECT_TRUE(w > 0 && h > 0) << saved;
+    }
+}
+
 // Every way a run ends, after the user moved the window: each saves the new bounds once,
 // keeps every other byte and leaves nothing beside the file.
 TEST_F(Desktop, EveryEndingSavesTheBoundsAndKeepsTheRestOfTheFile)
