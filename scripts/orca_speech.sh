@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Runs the built calculator with the Orca screen reader on a private X desktop, types
-# the steps a blind user would, and prints what Orca said, step by step, from its debug log.
-# Not part of the test run: a manual check (apt-get install orca). No sound card is needed:
-# speech goes to speech-dispatcher's silent module, and the log records every utterance.
+# Runs the built calculator with the Orca screen reader on a private X desktop, types the
+# steps a blind user would, and prints, step by step, what Orca said and put on the braille
+# line (from its debug log), then what the voice got and says. Speech takes Orca's real
+# path: a private speech-dispatcher with its espeak-ng module, whose text processing comes
+# before the voice; nothing is played (no sound card is needed). Braille goes to a brltty
+# without a display, when brltty is installed. Not part of the test run: a manual check
+# (apt-get install orca speech-dispatcher speech-dispatcher-espeak-ng brltty).
 #   usage: scripts/orca_speech.sh build/app/calculator [LOCALE, default C.UTF-8]
 set -u
 if [ -z "${ORCA_SPEECH_SESSION:-}" ]; then
@@ -11,13 +14,15 @@ fi
 calc=$(realpath "$1") locale=${2:-C.UTF-8}
 out=$(mktemp -d /tmp/orca-speech.XXXXXX)
 export HOME=$out/home XDG_RUNTIME_DIR=$out/run XDG_CONFIG_HOME=$out/home/.config
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/speech-dispatcher"
+mkdir -p "$XDG_RUNTIME_DIR" "$HOME" "$out/speechd-log"
 chmod 700 "$XDG_RUNTIME_DIR"
-cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'CONF'
-AddModule "dummy" "sd_dummy" ""
-DefaultModule dummy
-Include "/etc/speech-dispatcher/clients/*.conf"
-CONF
+# speech-dispatcher with every utterance in its log, and its sound sent nowhere.
+cp -r /etc/speech-dispatcher "$out/speechd"
+sed -i -e 's/^LogLevel .*/LogLevel 5/' -e 's/^#\?DefaultModule .*/DefaultModule espeak-ng/' \
+    -e 's/^# *AudioOutputMethod .*/AudioOutputMethod "libao"/' "$out/speechd/speechd.conf"
+echo 'default_driver=null' >"$HOME/.libao"
+socket=$XDG_RUNTIME_DIR/speechd.sock
+export SPEECHD_ADDRESS=unix_socket:$socket
 # A locale that is not installed is compiled for this run only, never into the system.
 if ! locale -a | grep -qix "$(echo "$locale" | sed 's/UTF-8/utf8/')"; then
     mkdir -p "$out/locale"
@@ -28,22 +33,35 @@ source "$(dirname "$0")/x_session.sh"
 pids=()
 Cleanup() {
     kill "${pids[@]}" 2>/dev/null
-    kill "$(cat "$XDG_RUNTIME_DIR"/speech-dispatcher/pid/*.pid 2>/dev/null)" 2>/dev/null
     XSessionStop
 }
 trap Cleanup EXIT
 XSessionStart || exit 1
-/usr/libexec/at-spi-bus-launcher --launch-immediately & pids+=($!)
+speech-dispatcher -s -C "$out/speechd" -L "$out/speechd-log" -S "$socket" -t 0 \
+    >/dev/null 2>&1 &
+pids+=($!)
+if command -v brltty >/dev/null; then
+    # A BrlAPI port of this run's own, from the display number.
+    export BRLAPI_HOST=:$((${DISPLAY#:} + 100))
+    brltty -n -e -b no -s no -x no -A "auth=none,host=$BRLAPI_HOST" -P "$out/brltty.pid" \
+        >"$out/brltty.log" 2>&1 &
+    pids+=($!)
+fi
+/usr/libexec/at-spi-bus-launcher --launch-immediately &
+pids+=($!)
 sleep 1
 export LANG=$locale LC_ALL=$locale QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-orca --replace -u "$out/prefs" --debug-file="$out/orca.log" >"$out/orca.out" 2>&1 & pids+=($!)
+orca --replace -u "$out/prefs" --debug-file="$out/orca.log" >"$out/orca.out" 2>&1 &
+pids+=($!)
 sleep 6
-"$calc" & pids+=($!)
+"$calc" &
+pids+=($!)
 sleep 3
 win=$(xdotool search --onlyvisible --pid "${pids[-1]}" --name 電卓 | head -1)
 xdotool windowactivate --sync "$win"
 sleep 2
 
+separator=$(LC_ALL=$locale locale decimal_point 2>/dev/null || echo .)
 Step() { echo "$(date +%H:%M:%S.%N | cut -c1-15) ==== $1" >>"$out/steps"; }
 Type() { xdotool type --delay 150 "$1"; }
 Key() { xdotool key --delay 150 "$@"; }
@@ -51,15 +69,38 @@ Step "Tab round: the display and the sixteen buttons, back to the window"
 for _ in $(seq 18); do Key Tab; sleep 1.2; done
 Step "12, then Tab on to Minus"; Type "12"; for _ in $(seq 13); do Key Tab; done; sleep 2
 Step "Space on Minus"; Key space; sleep 2
-Step "3 Enter"; Type "3"; Key Return; sleep 2
-Step "Tab on to the display"; for _ in $(seq 6); do Key Tab; done; sleep 2
-Step "Overflow: + 1, e308 typed into the display, Enter twice (9 + 1E308, then + 1E308)"
+Step "3 Enter: 12 − 3 ＝"; Type "3"; Key Return; sleep 3
+Step "3, Space on Minus, 12 Enter: 3 − 12 ＝"; Type "3"; Key space; Type "12"; Key Return
+sleep 3
+Step "1${separator}5 + 3 Enter"; Type "1${separator}5+3"; Key Return; sleep 3
+Step "Tab on to the display"; for _ in $(seq 6); do Key Tab; done; sleep 3
+Step "Flat review: on, the line above (the history line), off"
+Key KP_Subtract; sleep 2; Key KP_Home; sleep 3; Key KP_Subtract; sleep 2
+Step "Where Am I (keypad Enter), three times, a pause between"
+for _ in 1 2 3; do Key KP_Enter; sleep 3; done
+Step "Overflow: + 1, e308 typed into the display, Enter twice (x + 1E308, then + 1E308)"
 Key shift+Tab; Type "+1"; sleep 1
 xdotool mousemove --window "$win" 100 40 click 1; Type "e308"; Key Return; sleep 2
 Key Return; sleep 6
 Step "Enter on OK"; Key Return; sleep 2
 Step "end"
 
-grep -o "^[0-9:.]* - SPEECH OUTPUT: .*" "$out/orca.log" | sed "s/{'established'.*//; s/ - SPEECH OUTPUT: /    /" |
-    cat - "$out/steps" | sort | sed 's/^[0-9:.]* *//'
-echo "(log: $out/orca.log)"
+{
+    grep -a -o "^[0-9:.]* - SPEECH OUTPUT: .*" "$out/orca.log" | sed "s/{'established'.*//; s/ - SPEECH OUTPUT: /    said: /"
+    grep -a -o "^[0-9:.]* - BRAILLE LINE: .*" "$out/orca.log" | sed "s/ - BRAILLE LINE: */    braille: /"
+    cat "$out/steps"
+} | sort | sed 's/^[0-9:.]* *//'
+# What speech-dispatcher gave the voice, and what the voice says for it (espeak-ng's
+# phonemes, in the voice speech-dispatcher chose for the language).
+echo "==== what the voice got, and its phonemes"
+# Chinese is judged in Mandarin: Debian's default voice for it reads hanzi as English pinyin.
+case $locale in
+de*) voice=de ;; fr*) voice=fr-fr ;; es*) voice=es ;; ja*) voice=ja ;; zh*) voice=cmn-latn-pinyin ;;
+*) voice=en-us ;;
+esac
+grep -a -o 'Command sent to output module: |<speak>.*</speak>|' "$out/speechd-log/speech-dispatcher.log" |
+    sed 's/^Command sent to output module: |//; s/|$//; s/<[^>]*>//g; s/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g' |
+    while IFS= read -r text; do
+        printf '    %s  ->  %s\n' "$text" "$(espeak-ng -q -x -v "$voice" "$text" | tr '\n' ' ')"
+    done
+echo "(logs: $out)"

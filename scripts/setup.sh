@@ -35,8 +35,9 @@ test_packages=(
     weston
     # reading the window as a screen reader does
     dbus dbus-x11 at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0
-    # the voice screen readers speak with, to check that it reads every name as words
-    espeak-ng
+    # the speech path screen readers take, to check that every name and number is heard as
+    # words: speech-dispatcher's text processing, then its espeak-ng voice (7 packages, 4 MB)
+    espeak-ng speech-dispatcher speech-dispatcher-espeak-ng
     # checking the desktop files
     desktop-file-utils appstream
     strace # the killed-save suite: a save killed at each of its file-system calls
