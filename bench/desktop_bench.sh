@@ -1,6 +1,6 @@
 # Shared by the benchmarks that run programs on a private X desktop; sourced, after
 # `set -euo pipefail`, by a script that sets `name` first. Gives root, build (BENCH_BUILD,
-# else the tree's build/, configured when missing), die, median, field and BenchDesktop.
+# else the tree's build/, configured when missing), Die, Median, Field and BenchDesktop.
 
 # A desktop session has its session bus; without one, each program would first start a bus
 # of its own (D-Bus autolaunch), and that would be most of what is measured. Re-runs the
@@ -12,19 +12,19 @@ fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BENCH_BUILD:-$root/build}"
 
-die() { echo "$name: $*" >&2; exit 1; }
+Die() { echo "$name: $*" >&2; exit 1; }
 
-command -v cmake >/dev/null || die "cmake is not installed"
+command -v cmake >/dev/null || Die "cmake is not installed"
 
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
-    cmake -S "$root" -B "$build" -G Ninja >/dev/null || die "cannot configure $build"
+    cmake -S "$root" -B "$build" -G Ninja >/dev/null || Die "cannot configure $build"
 fi
 
 # The median of the numbers on standard input, one a line.
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+Median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # The value of key=value in a probe's line ("1.5", or "1.5,2.0" for a list).
-field() { sed -n "s/.*$1=\([0-9.,]*\).*/\1/p" <<<"$2"; }
+Field() { sed -n "s/.*$1=\([0-9.,]*\).*/\1/p" <<<"$2"; }
 
 # Copies the programs given into $work/bin and starts the desktop. The programs run from
 # copies, so the placement file the calculator writes on closing ($placement) is a scratch
@@ -40,7 +40,7 @@ BenchDesktop() {
     mkdir "$work/bin"
     cp "$@" "$work/bin/"
     placement="$work/bin/calculator.ini"
-    XSessionStart || die "the X desktop did not start"
+    XSessionStart || Die "the X desktop did not start"
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 }

@@ -24,7 +24,7 @@ slow_ms=${SLOW_SYNC_MS:-200}
 probe="$build/bench/startup/startup_probe"
 
 cmake --build "$build" --target calculator floor_window plain_window_qt6 startup_probe slow_sync \
-    >/dev/null || die "cannot build the targets"
+    >/dev/null || Die "cannot build the targets"
 
 BenchDesktop "$build/app/calculator" "$build/bench/startup/floor_window" \
     "$build/bench/latency/plain_window_qt6"
@@ -69,19 +69,19 @@ else
 fi
 
 # Runs the probe once on a program with extra probe arguments; prints its line.
-measure() {
+Measure() {
     local program=$1
     shift
     rm -f "$placement"
     local line
     line="$("$probe" "$@" 2>"$work/probe.err")" ||
-        die "the probe failed on $program: $(cat "$work/probe.err")"
+        Die "the probe failed on $program: $(cat "$work/probe.err")"
     echo "$line"
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+Ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-echo "display $DISPLAY with openbox, accessibility bus $accessibility; $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "display $DISPLAY with $x_session_window_manager, accessibility bus $accessibility; $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # --- close
 echo "close: $close_runs runs each, alternating; the calculator saves a new file on each"
@@ -92,12 +92,12 @@ for sync in disk slow; do
         for program in calculator floor_window; do
             command=("$work/bin/$program")
             [[ $sync == slow ]] && command=(env LD_PRELOAD="$slow_sync" SLOW_SYNC_MS="$slow_ms" "${command[@]}")
-            line="$(measure "$program" --close -- "${command[@]}")"
+            line="$(Measure "$program" --close -- "${command[@]}")"
             # The first round pays for reading the libraries from disk; it is not counted.
             ((i == 0)) && continue
             printf 'close %-4s run %2d %-12s %s\n' "$sync" "$i" "$program:" "$line"
-            gone[$program.$sync]+="$(field gone_ms "$line") "
-            exit_[$program.$sync]+="$(field exit_ms "$line") "
+            gone[$program.$sync]+="$(Field gone_ms "$line") "
+            exit_[$program.$sync]+="$(Field exit_ms "$line") "
         done
     done
 done
@@ -106,11 +106,11 @@ for sync in disk slow; do
     [[ $sync == slow ]] && label="every sync ${slow_ms} ms"
     for what in gone exit; do
         declare -n values="${what/exit/exit_}"
-        calc="$(tr ' ' '\n' <<<"${values[calculator.$sync]}" | grep . | median)"
-        floor="$(tr ' ' '\n' <<<"${values[floor_window.$sync]}" | grep . | median)"
+        calc="$(tr ' ' '\n' <<<"${values[calculator.$sync]}" | grep . | Median)"
+        floor="$(tr ' ' '\n' <<<"${values[floor_window.$sync]}" | grep . | Median)"
         unset -n values
         printf 'median close to %-4s (%s): calculator %.2f ms, floor %.2f ms, ratio %s\n' \
-            "$what" "$label" "$calc" "$floor" "$(ratio "$calc" "$floor")"
+            "$what" "$label" "$calc" "$floor" "$(Ratio "$calc" "$floor")"
     done
 done
 
@@ -119,16 +119,16 @@ echo "keys: $key_runs launches of $key_presses presses each, alternating"
 declare -A keys
 for ((i = 0; i <= key_runs; i++)); do
     for program in "${key_programs[@]}"; do
-        line="$(measure "$program" --keys "$key_presses" -- "$work/bin/$program")"
+        line="$(Measure "$program" --keys "$key_presses" -- "$work/bin/$program")"
         ((i == 0)) && continue
-        values="$(field key_ms "$line" | tr ',' '\n')"
-        printf 'keys run %d %-17s median %s ms\n' "$i" "$program:" "$(median <<<"$values")"
+        values="$(Field key_ms "$line" | tr ',' '\n')"
+        printf 'keys run %d %-17s median %s ms\n' "$i" "$program:" "$(Median <<<"$values")"
         keys[$program]+="$values"$'\n'
     done
 done
-floor_keys="$(grep . <<<"${keys[floor_window]}" | median)"
+floor_keys="$(grep . <<<"${keys[floor_window]}" | Median)"
 for program in "${key_programs[@]}"; do
     all="$(grep . <<<"${keys[$program]}")"
     printf 'median key to pixels %-17s %.3f ms over %d presses, ratio to the floor %s\n' \
-        "$program:" "$(median <<<"$all")" "$(wc -l <<<"$all")" "$(ratio "$(median <<<"$all")" "$floor_keys")"
+        "$program:" "$(Median <<<"$all")" "$(wc -l <<<"$all")" "$(Ratio "$(Median <<<"$all")" "$floor_keys")"
 done
