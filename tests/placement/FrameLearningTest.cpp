@@ -24,7 +24,7 @@ struct Stated {
 struct ToolkitSaw {
     QMargins margins;
 };
-using Step = std::variant<Stated, ToolkitSaw>;
+using StartStep = std::variant<Stated, ToolkitSaw>;
 
 const SavedBounds kCorner{880, 724, 400, 300};
 const ToolkitSaw kUnframed{QMargins()};
@@ -42,7 +42,7 @@ std::ostream& operator<<(std::ostream& out, const Fit& fit)
                << c.height();
 }
 
-std::vector<Fit> Fits(bool stated, const std::vector<Step>& steps, double pixelRatio = 1.0)
+std::vector<Fit> Fits(bool stated, const std::vector<StartStep>& steps, double pixelRatio = 1.0)
 {
     FrameLearning learning(stated);
     learning.Ask(kCorner);
@@ -70,7 +70,7 @@ TEST(FrameLearning, EachWindowManagersStepsFitTheWindowOnceTheFrameIsKnown)
     struct Case {
         const char* row;
         bool stated;
-        std::vector<Step> steps;
+        std::vector<StartStep> steps;
         std::vector<Fit> fits;
     };
     const Case cases[] = {
