@@ -95,6 +95,10 @@ for sync in disk slow; do
             line="$(Measure "$program" --close -- "${command[@]}")"
             # The first round pays for reading the libraries from disk; it is not counted.
             ((i == 0)) && continue
+            # Whether the calculator's save, done after its window went, holds the placement.
+            if [[ $program == calculator ]]; then
+                if grep -q '^H=[0-9]' "$placement" 2>/dev/null; then line+=" saved=yes"; else line+=" saved=NO"; fi
+            fi
             printf 'close %-4s run %2d %-12s %s\n' "$sync" "$i" "$program:" "$line"
             gone[$program.$sync]+="$(Field gone_ms "$line") "
             exit_[$program.$sync]+="$(Field exit_ms "$line") "
