@@ -10,7 +10,9 @@
 #     KEY_PRESSES (90) presses each, for the calculator, the floor, and a plain window of the
 #     same shape built on Qt 6 and, where Qt 5's development files are found (pkg-config
 #     Qt5Widgets, or an unpacked qtbase5-dev under QT5_ROOT), on Qt 5.
-# LATENCY_ACCESSIBILITY=off leaves the accessibility bus out, to show what it costs.
+# LATENCY_ACCESSIBILITY=off leaves the accessibility bus out, to show what it costs;
+# CLOSE_EARLIER=PATH adds another build of the calculator (an earlier version, say) to the
+# close rows, as "earlier".
 # Prints every run, the medians and the ratios to the floor. It reports figures only; it
 # fails only when something could not run.
 set -euo pipefail
@@ -29,6 +31,13 @@ cmake --build "$build" --target calculator floor_window plain_window_qt6 startup
 BenchDesktop "$build/app/calculator" "$build/bench/startup/floor_window" \
     "$build/bench/latency/plain_window_qt6"
 slow_sync="$build/tools/libslow_sync.so"
+close_programs=(calculator floor_window)
+if [[ -n "${CLOSE_EARLIER:-}" ]]; then
+    # A folder of its own, for a placement file of its own.
+    mkdir "$work/bin/earlier"
+    cp "$CLOSE_EARLIER" "$work/bin/earlier/calculator"
+    close_programs+=(earlier)
+fi
 
 # The same plain window on Qt 5, linked against the Qt 5 libraries the system has.
 qt5_flags=
@@ -72,7 +81,7 @@ fi
 Measure() {
     local program=$1
     shift
-    rm -f "$placement"
+    rm -f "$placement" "$work/bin/earlier/calculator.ini"
     local line
     line="$("$probe" "$@" 2>"$work/probe.err")" ||
         Die "the probe failed on $program: $(cat "$work/probe.err")"
@@ -87,17 +96,20 @@ echo "display $DISPLAY with $x_session_window_manager, accessibility bus $access
 echo "close: $close_runs runs each, alternating; the calculator saves a new file on each"
 declare -A gone exit_
 for sync in disk slow; do
-    for program in calculator floor_window; do gone[$program.$sync]= exit_[$program.$sync]=; done
+    for program in "${close_programs[@]}"; do gone[$program.$sync]= exit_[$program.$sync]=; done
     for ((i = 0; i <= close_runs; i++)); do
-        for program in calculator floor_window; do
+        for program in "${close_programs[@]}"; do
             command=("$work/bin/$program")
+            [[ $program == earlier ]] && command=("$work/bin/earlier/calculator")
             [[ $sync == slow ]] && command=(env LD_PRELOAD="$slow_sync" SLOW_SYNC_MS="$slow_ms" "${command[@]}")
             line="$(Measure "$program" --close -- "${command[@]}")"
             # The first round pays for reading the libraries from disk; it is not counted.
             ((i == 0)) && continue
             # Whether the calculator's save, done after its window went, holds the placement.
-            if [[ $program == calculator ]]; then
-                if grep -q '^H=[0-9]' "$placement" 2>/dev/null; then line+=" saved=yes"; else line+=" saved=NO"; fi
+            if [[ $program != floor_window ]]; then
+                file="$placement"
+                [[ $program == earlier ]] && file="$work/bin/earlier/calculator.ini"
+                if grep -q '^H=[0-9]' "$file" 2>/dev/null; then line+=" saved=yes"; else line+=" saved=NO"; fi
             fi
             printf 'close %-4s run %2d %-12s %s\n' "$sync" "$i" "$program:" "$line"
             gone[$program.$sync]+="$(Field gone_ms "$line") "
@@ -110,11 +122,14 @@ for sync in disk slow; do
     [[ $sync == slow ]] && label="every sync ${slow_ms} ms"
     for what in gone exit; do
         declare -n values="${what/exit/exit_}"
-        calc="$(tr ' ' '\n' <<<"${values[calculator.$sync]}" | grep . | Median)"
         floor="$(tr ' ' '\n' <<<"${values[floor_window.$sync]}" | grep . | Median)"
+        for program in "${close_programs[@]}"; do
+            [[ $program == floor_window ]] && continue
+            calc="$(tr ' ' '\n' <<<"${values[$program.$sync]}" | grep . | Median)"
+            printf 'median close to %-4s (%s): %s %.2f ms, floor %.2f ms, ratio %s\n' \
+                "$what" "$label" "$program" "$calc" "$floor" "$(Ratio "$calc" "$floor")"
+        done
         unset -n values
-        printf 'median close to %-4s (%s): calculator %.2f ms, floor %.2f ms, ratio %s\n' \
-            "$what" "$label" "$calc" "$floor" "$(Ratio "$calc" "$floor")"
     done
 done
 
