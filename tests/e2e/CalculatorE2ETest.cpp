@@ -248,8 +248,8 @@ TEST_F(Desktop, FrameExtentsThatFitNoScreenAreNoFrame)
         app->StartAndWaitForWindow();
         const std::string before = ClientSize(app->window());
         const std::string sides = std::string(side) + "," + side + "," + side + "," + side;
-        e2e::Run({"xprop", "-id", app->window(), "-f", "_NET_FRAME_EXTENTS", "32c", "-set",
-                  "_NET_FRAME_EXTENTS", sides});
+        ::Run({"xprop", "-id", app->window(), "-f", "_NET_FRAME_EXTENTS", "32c", "-set",
+               "_NET_FRAME_EXTENTS", sides});
         Xdotool({"windowmove", "--sync", app->window(), "350", "250"});
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_EQ(ClientSize(app->window()), before);
