@@ -333,7 +333,11 @@ TEST_F(Desktop, WindowGoesBeforeTheSaveWaitsForTheDisk)
         TempFolder disk;
         const std::string log = (disk.path() / "syncs").string();
         const std::string release = (disk.path() / "release").string();
-        setenv("LD_PRELOAD", SLOW_SYNC_LIBRARY, 1);
+        // LD_PRELOAD splits its list at spaces: the library goes by a path without any,
+        // whatever the build folder is called.
+        const std::string library = (disk.path() / "libslow_sync.so").string();
+        std::filesystem::copy_file(SLOW_SYNC_LIBRARY, library);
+        setenv("LD_PRELOAD", library.c_str(), 1);
         setenv("SLOW_SYNC_UNDER", std::filesystem::canonical(folder.path()).c_str(), 1);
         setenv("SLOW_SYNC_LOG", log.c_str(), 1);
         setenv("SLOW_SYNC_RELEASE", release.c_str(), 1);
