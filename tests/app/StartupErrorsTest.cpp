@@ -115,9 +115,11 @@ TEST(StartupErrors, SigtermDuringTheXWaitEndsTheStartAtItsSecond)
     using std::chrono::milliseconds;
     const std::vector<Case> cases = {
         {"nothing to fall back on", "QT_QPA_PLATFORM=xcb", 1, true, milliseconds(1500)},
-        // The toolkit's own start and the window's close come on top of the second.
+        // The toolkit's own start and the window's close come on top of the second, and a
+        // loaded machine stretches them (2.8 s at a load of 60 on eight cores, under the
+        // sanitizers); the row above bounds the wait itself.
         {"a platform to fall back on", "QT_QPA_PLATFORM=xcb;offscreen", 0, false,
-         milliseconds(2500)},
+         milliseconds(5000)},
     };
     // Side by side, each on a server of its own, so that the suite waits the second once.
     std::vector<std::unique_ptr<SilentXDisplay>> servers;
@@ -136,7 +138,7 @@ TEST(StartupErrors, SigtermDuringTheXWaitEndsTheStartAtItsSecond)
     for (const auto& run : runs) kill(run->pid(), SIGTERM);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].row);
-        const int exitCode = runs[i]->Wait(std::chrono::seconds(3));
+        const int exitCode = runs[i]->Wait(std::chrono::seconds(5));
         EXPECT_LT(std::chrono::steady_clock::now() - waitStarted, cases[i].endsWithin);
         EXPECT_EQ(exitCode, cases[i].exitCode) << runs[i]->Output();
         const std::string line = "X display " + servers[i]->display() + " does not answer";
