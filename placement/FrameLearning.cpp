@@ -32,8 +32,13 @@ std::optional<QMargins> FrameOf(const FrameExtents& extents, double pixelRatio, 
     const auto logical = [pixelRatio](std::int64_t side) {
         return std::llround(static_cast<double>(side) / pixelRatio);
     };
-    const long long left = logical(extents.left), right = logical(extents.right);
-    const long long top = logical(extents.top), bottom = logical(extents.bottom);
+    // Each pair of opposite sides is rounded once, as a whole, so that the client's logical
+    // size plus the frame gives the outer size the window manager draws: at a scale of 2, a
+    // frame of 1 and 1 pixels is one logical pixel wide, not two.
+    const long long left = logical(extents.left);
+    const long long right = logical(extents.left + extents.right) - left;
+    const long long top = logical(extents.top);
+    const long long bottom = logical(extents.top + extents.bottom) - top;
     if (left + right > screen.width() || top + bottom > screen.height()) return std::nullopt;
     return QMargins(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
                     static_cast<int>(bottom));

@@ -26,9 +26,9 @@ struct FrameExtents {
     std::int64_t bottom = 0;
 };
 
-// The extents in logical pixels, rounded as the toolkit rounds them. Any program can write
-// the property, so sides below zero, or two opposite sides together wider or taller than the
-// screen, are no frame: they would size the window beyond any screen.
+// The extents in logical pixels. Any program can write the property, so sides below zero, or
+// two opposite sides together wider or taller than the screen, are no frame: they would size
+// the window beyond any screen.
 std::optional<QMargins> FrameOf(const FrameExtents& extents, double pixelRatio, QSize screen);
 
 // The client bounds that give the outer bounds with the frame. Sizes are computed in 64 bits
