@@ -38,6 +38,21 @@ public:
     // killed it, or -1 while it still runs.
     int Wait(std::chrono::milliseconds timeout) { return child_.Wait(timeout); }
 
+    // Waits up to timeout until the program handles SIGTERM itself, which a loaded machine
+    // may take seconds to reach: a SIGTERM before that ends it unsaved, by the default action.
+    // False when it ended first.
+    bool WaitUntilItHandlesSigterm(std::chrono::milliseconds timeout)
+    {
+        bool handles = false;
+        WaitFor(
+            [&] {
+                handles = child_.Running() && CatchesSignal(pid(), SIGTERM);
+                return handles || !child_.Running();
+            },
+            timeout);
+        return handles;
+    }
+
     // What the program wrote to standard output and error until now.
     const std::string& Output() { return child_.Output(); }
 

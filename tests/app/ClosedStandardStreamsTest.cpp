@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,17 +16,6 @@
 
 namespace
 {
-
-// Whether the process handles SIGTERM yet: bit 15 of the mask of caught signals that /proc
-// gives in hexadecimal.
-bool CatchesSigterm(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("SigCgt:", 0) == 0)
-            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
-    return false;
-}
 
 TEST(ClosedStandardStreams, WindowStaysOpenUntilSigterm)
 {
@@ -48,14 +36,13 @@ TEST(ClosedStandardStreams, WindowStaysOpenUntilSigterm)
     for (const Case& c : cases)
         runs.push_back(std::make_unique<CalculatorRun>(
             std::vector<std::string>{"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR="}, c.closed));
-    // A loaded machine may take longer than the wait below to reach main, and a SIGTERM
-    // before the program handles it ends it as SIGTERM ends any program.
-    for (const auto& run : runs)
-        EXPECT_TRUE(WaitFor(
-            [&] {
-                return CatchesSigterm(run->pid()) || run->Wait(std::chrono::milliseconds(0)) >= 0;
-            },
-            std::chrono::seconds(20)));
+    // Each program first gets as far as handling SIGTERM, which takes a loaded machine
+    // seconds; then the window has a second and a half to close itself.
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].row);
+        EXPECT_TRUE(runs[i]->WaitUntilItHandlesSigterm(std::chrono::seconds(30)))
+            << runs[i]->Output();
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].row);

@@ -35,6 +35,11 @@ TEST(PlacementPath, TheFileLiesBesideTheProgram)
         runs.push_back(std::make_unique<CalculatorRun>(
             CalculatorStart{{"QT_QPA_PLATFORM=offscreen"}, {}, c.programFolder, "started-here"}));
     }
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].row);
+        EXPECT_TRUE(runs[i]->WaitUntilItHandlesSigterm(std::chrono::seconds(30)))
+            << runs[i]->Output();
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         if (!cases[i].replacedWhileRunning) continue;

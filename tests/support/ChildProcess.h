@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,6 +51,21 @@ template <class Done> bool WaitFor(Done done, std::chrono::milliseconds timeout)
         nanosleep(&pause, nullptr);
     }
     return true;
+}
+
+// Whether the process has a handler of its own for the signal now (its line "SigCgt" in
+// /proc). A signal sent before that would end it by the default action, so a test that means
+// a handled ending waits for this first: a loaded machine may take seconds to get there.
+inline bool CatchesSignal(pid_t pid, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+        return (caught >> (signal - 1)) & 1U;
+    }
+    return false;
 }
 
 class ChildProcess
