@@ -79,23 +79,29 @@ TEST(StartupErrors, OtherFailuresShowTheToolkitsOwnFirstLines)
     }
 }
 
+// The time is taken from the program's connection on: what comes before (loading the
+// program and its libraries) is the machine's, and under load takes seconds of its own.
 TEST(StartupErrors, XDisplayThatDoesNotAnswerIsNamedInOneLineWithinSeconds)
 {
-    const SilentXDisplay silent;
-    ASSERT_FALSE(silent.display().empty());
     for (const char* platform : {"", "QT_QPA_PLATFORM=xcb"}) {
         SCOPED_TRACE(platform);
-        const auto start = std::chrono::steady_clock::now();
+        // A server of its own each time: a connection left in the queue would answer the
+        // next wait for one at once.
+        const SilentXDisplay silent;
+        ASSERT_FALSE(silent.display().empty());
         std::vector<std::string> environment{"DISPLAY=" + silent.display()};
         if (*platform) environment.push_back(platform);
-        const Outcome r = RunCalculator(environment);
-        const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(Lines(r.output), 1) << r.output;
-        EXPECT_NE(r.output.find("X display " + silent.display() + " does not answer"),
+        CalculatorRun run(environment);
+        ASSERT_TRUE(silent.WaitForConnection(std::chrono::seconds(30))) << run.Output();
+        const auto connected = std::chrono::steady_clock::now();
+        const int exitCode = run.Wait(std::chrono::seconds(10));
+        const auto took = std::chrono::steady_clock::now() - connected;
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_EQ(Lines(run.Output()), 1) << run.Output();
+        EXPECT_NE(run.Output().find("X display " + silent.display() + " does not answer"),
                   std::string::npos)
-            << r.output;
-        EXPECT_LT(took, std::chrono::seconds(3));
+            << run.Output();
+        EXPECT_LT(took, std::chrono::seconds(2));
     }
 }
 
