@@ -47,7 +47,8 @@ BenchDesktop() {
 
 BenchCleanUp() {
     local pid
-    for pid in "${bench_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    # One may have ended by itself already; that is no failure of the run.
+    for pid in "${bench_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     XSessionStop
     rm -rf "$work"
     return 0
