@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes each notification that an application shows to a file, as "pid<TAB>name" lines:
+"""Writes each notification that an application shows to a file, as "pid<TAB>words" lines:
 what a screen reader speaks whatever holds the focus. The first line, "ready", says that
 the listener is registered; start it before the application, which learns at its start
 which events are listened to."""
@@ -16,7 +16,13 @@ def main():
             source = event.source
             source.clear_cache()  # the name it had when last read is gone
             if event.detail1 == 1 and source.getRoleName() == "notification":
-                out.write(f"{source.get_process_id()}\t{source.name}\n")
+                # As Orca presents it: its name, then the labels inside it.
+                labels = [child for child in source if child is not None and
+                          child.getRoleName() in ("label", "static")]
+                for child in labels:
+                    child.clear_cache()
+                heard = " ".join(filter(None, [source.name, *(c.name for c in labels)]))
+                out.write(f"{source.get_process_id()}\t{heard}\n")
         except Exception as error:  # an application gone in between: nothing was heard
             print(f"listen_accessible: {error}", file=sys.stderr)
 

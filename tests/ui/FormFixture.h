@@ -3,6 +3,8 @@
 #include "ErrorReport.h"
 #include "Unit1.h"
 
+#include <QAccessible>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +41,25 @@ struct GridResizeCase {
 // 201 - 57 = 144 -> items 36 high, captions 18 px.
 inline const GridResizeCase kGridResizeCases[] = {{{400, 600}, {400, 543}, 68},
                                                   {{320, 201}, {320, 144}, 18}};
+
+// The hidden notification a window tells results with, as assistive technology finds it
+// among the window's children, and the words a reader takes from it: those of its labels.
+inline QAccessibleInterface* Notification(QWidget* window)
+{
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    for (int i = 0; root && i < root->childCount(); ++i)
+        if (root->child(i)->role() == QAccessible::Notification) return root->child(i);
+    return nullptr;
+}
+inline QString Told(QWidget* window)
+{
+    QAccessibleInterface* notice = Notification(window);
+    QStringList words;
+    for (int i = 0; notice && i < notice->childCount(); ++i)
+        if (notice->child(i)->role() == QAccessible::StaticText)
+            words << notice->child(i)->text(QAccessible::Name);
+    return words.join(QLatin1Char(' '));
+}
 
 class FormTest : public testing::Test
 {

@@ -11,16 +11,6 @@
 namespace
 {
 
-// The hidden notification the window tells results with, as assistive technology finds it
-// among the window's children.
-QAccessibleInterface* Notification(QWidget* window)
-{
-    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
-    for (int i = 0; root && i < root->childCount(); ++i)
-        if (root->child(i)->role() == QAccessible::Notification) return root->child(i);
-    return nullptr;
-}
-
 using ToldResults = FormTest;
 
 // How often it is shown is checked on the accessibility bus, end to end; here, what it says.
@@ -30,25 +20,31 @@ TEST_F(ToldResults, CarryTheLastResultAndNothingElse)
     Click("12＋3＝＋4＋");
     QAccessibleInterface* notice = Notification(form.get());
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->text(QAccessible::Name), QStringLiteral("19"));
+    EXPECT_EQ(Told(form.get()), QStringLiteral("19"));
     Click("7.5");
-    EXPECT_EQ(notice->text(QAccessible::Name), QStringLiteral("19")) << "entries are not told";
+    EXPECT_EQ(Told(form.get()), QStringLiteral("19")) << "entries are not told";
     edit()->setFocus();
     Press(Qt::Key_Return);
     EXPECT_EQ(display(), "26.5");
-    EXPECT_EQ(notice->text(QAccessible::Name), QStringLiteral("19"))
-        << "the focused display speaks for itself";
+    EXPECT_EQ(Told(form.get()), QStringLiteral("19")) << "the focused display speaks for itself";
 
     Click("3－12＝");
     EXPECT_EQ(history(), "3 - 12 = -9") << "the screen keeps the hyphen";
-    EXPECT_EQ(notice->text(QAccessible::Name), QStringLiteral("\u22129"))
-        << "a reader hears minus, not dash";
+    EXPECT_EQ(Told(form.get()), QStringLiteral("\u22129")) << "a reader hears minus, not dash";
     EXPECT_EQ(edit()->accessibleDescription(), QStringLiteral("3 \u2212 12 = \u22129"));
 
     auto* widget = qobject_cast<QWidget*>(notice->object());
     ASSERT_NE(widget, nullptr);
     EXPECT_FALSE(widget->isVisible());
     EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
+    // Orca speaks the notification's name and its showing labels, and brailles the labels
+    // alone: the words are one showing label, and the notification has no name of its own.
+    EXPECT_EQ(notice->text(QAccessible::Name), QString()) << "spoken once, not twice";
+    ASSERT_EQ(notice->childCount(), 1);
+    QAccessibleInterface* words = notice->child(0);
+    EXPECT_EQ(words->role(), QAccessible::StaticText);
+    EXPECT_FALSE(words->state().invisible) << "a reader takes only a label it sees";
+    EXPECT_TRUE(words->rect().isEmpty()) << "a review of the window does not find it";
 }
 
 using DisplayFocus = FormTest;

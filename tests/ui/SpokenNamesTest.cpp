@@ -181,12 +181,7 @@ TEST_P(SpokenDecimalIn, KeyHistoryAndResult)
         << "the screen keeps the separator";
     EXPECT_EQ(Name(Control(form, "Label1")), d.sum);
     EXPECT_EQ(Control(form, "Edit1")->accessibleDescription().toStdString(), d.sum);
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
-    std::string told;
-    for (int i = 0; i < window->childCount(); ++i)
-        if (window->child(i)->role() == QAccessible::Notification)
-            told = window->child(i)->text(QAccessible::Name).toStdString();
-    EXPECT_EQ(told, d.result);
+    EXPECT_EQ(Told(&form).toStdString(), d.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SpokenDecimalIn, testing::ValuesIn(kSpokenDecimals),
