@@ -3,6 +3,7 @@
 #include "Announcement.h"
 #include "ContainerRoles.h"
 #include "LineEditAccessibility.h"
+#include "SelectionAfterFocus.h"
 #include "Translations.h"
 
 #include <mutex>
@@ -18,6 +19,7 @@ void InstallAccessibility(const char* windowClass, const QLocale& language)
         PresentPlainFramesAsGroupings();
         ReadLineEditsWhole();
         PresentNotices();
+        SelectAfterFocusOnTab();
     });
     UseTranslations(language);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Everything the program tells assistive technology beyond Qt's defaults, set up in one
 // place: the interfaces of the window, its plain panels and its line edits, the result
-// notification's, and the names of the controls in the user's language.
+// notification's, the selection of a line edit reached by Tab after its focus is announced,
+// and the names of the controls in the user's language.
 #include <QLocale>
 
 namespace calc

@@ -33,7 +33,6 @@ QAccessibleInterface* PlainFrameInterface(const QString& key, QObject* object)
 
 void PresentAsWindow(const char* className)
 {
-    if (!g_windowClass.isEmpty()) return;
     g_windowClass = className;
     QAccessible::installFactory(WindowInterface);
 }

@@ -5,10 +5,10 @@
 namespace calc
 {
 
-// The top-level widgets of this class are windows.
+// The top-level widgets of this class are windows. Once, before the first such widget.
 void PresentAsWindow(const char* className);
 
-// A QFrame that draws no frame is a plain grouping of its children.
+// A QFrame that draws no frame is a plain grouping of its children. Once.
 void PresentPlainFramesAsGroupings();
 
 } // namespace calc

@@ -19,7 +19,7 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value) return shown();
+        if (t == QAccessible::Value) return edit()->text();
         return QAccessibleWidget::text(t);
     }
     void setText(QAccessible::Text t, const QString& text) override
@@ -35,7 +35,6 @@ public:
         state.editable = !edit()->isReadOnly();
         state.readOnly = edit()->isReadOnly();
         state.selectableText = true;
-        state.passwordEdit = edit()->echoMode() != QLineEdit::Normal;
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType t) override
@@ -57,7 +56,7 @@ public:
     QString text(int startOffset, int endOffset) const override
     {
         if (startOffset < 0 || endOffset < startOffset) return QString();
-        return shown().mid(startOffset, endOffset - startOffset);
+        return edit()->text().mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(edit()->text().size()); }
     int cursorPosition() const override { return edit()->cursorPosition(); }
@@ -116,11 +115,6 @@ public:
 
 private:
     QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
-    // What a reader may read: nothing of a password.
-    QString shown() const
-    {
-        return edit()->echoMode() == QLineEdit::Normal ? edit()->text() : edit()->displayText();
-    }
 };
 
 QAccessibleInterface* LineEditInterfaceFor(const QString& key, QObject* object)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace calc
 {
@@ -15,38 +16,35 @@ namespace
 class DeferredSelection final : public QObject
 {
 public:
-    explicit DeferredSelection(QLineEdit* edit) : QObject(edit), edit_(edit)
-    {
-        edit->installEventFilter(this);
-    }
+    using QObject::QObject;
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != edit_ || event->type() != QEvent::FocusIn) return false;
+        if (event->type() != QEvent::FocusIn) return false;
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit) return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
             reason != Qt::ShortcutFocusReason)
             return false;
         QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
-        QCoreApplication::sendEvent(edit_, &plain);
+        QCoreApplication::sendEvent(edit, &plain);
         QMetaObject::invokeMethod(
             this,
-            [this] {
-                if (edit_->hasFocus() && !edit_->hasSelectedText()) edit_->selectAll();
+            [edit = QPointer<QLineEdit>(edit)] {
+                if (edit && edit->hasFocus() && !edit->hasSelectedText()) edit->selectAll();
             },
             Qt::QueuedConnection);
         return true;
     }
-
-private:
-    QLineEdit* edit_;
 };
 
 } // namespace
 
-void SelectAfterFocusOnTab(QLineEdit* edit)
+void SelectAfterFocusOnTab()
 {
-    new DeferredSelection(edit);
+    QCoreApplication::instance()->installEventFilter(
+        new DeferredSelection(QCoreApplication::instance()));
 }
 
 } // namespace calc

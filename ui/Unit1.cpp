@@ -6,7 +6,6 @@
 #include "HideNow.h"
 #include "OverflowError.h"
 #include "PlacementStore.h"
-#include "SelectionAfterFocus.h"
 #include "WindowFrame.h"
 
 #include <QApplication>
@@ -37,7 +36,6 @@ TForm1::TForm1(const Environment& environment, QWidget* parent)
       engine_(texts_, calc::NumberText(environment.decimalSeparator))
 {
     calc::ApplyFontSizes(this);
-    calc::SelectAfterFocusOnTab(ui.Edit1);
     // The decimal key types the separator results are written with, and is named for it.
     if (environment.decimalSeparator == ",") ui.Button14->setAccessibleName(tr("Decimal comma"));
     // The window itself holds the focus at first, so typed keys go to the calculator
