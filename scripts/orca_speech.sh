@@ -12,6 +12,12 @@ if [ -z "${ORCA_SPEECH_SESSION:-}" ]; then
     ORCA_SPEECH_SESSION=1 exec dbus-run-session -- "$0" "$@"
 fi
 calc=$(realpath "$1") locale=${2:-C.UTF-8}
+# Orca runs once per user: a second one refuses to start, and --replace would kill every
+# other Orca of the user, in any session. One run at a time, then.
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "orca_speech: another Orca is running for this user; run again once it has ended" >&2
+    exit 1
+fi
 out=$(mktemp -d /tmp/orca-speech.XXXXXX)
 export HOME=$out/home XDG_RUNTIME_DIR=$out/run XDG_CONFIG_HOME=$out/home/.config
 mkdir -p "$XDG_RUNTIME_DIR" "$HOME" "$out/speechd-log"
@@ -51,7 +57,7 @@ fi
 pids+=($!)
 sleep 1
 export LANG=$locale LC_ALL=$locale QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-orca --replace -u "$out/prefs" --debug-file="$out/orca.log" >"$out/orca.out" 2>&1 &
+orca -u "$out/prefs" --debug-file="$out/orca.log" >"$out/orca.out" 2>&1 &
 pids+=($!)
 sleep 6
 "$calc" &
