@@ -1,12 +1,14 @@
 // The calculator program. Before the toolkit starts: closed standard streams opened on
 // /dev/null, the ending signals caught, the platform chosen (an X display that does not
-// answer ends the start here), the toolkit's first messages held. Then the application
-// object and the desktop entry it belongs to, what assistive technology is told, the error
-// report, the window, its endings (a termination request closes it, the session manager's
-// save keeps its placement), and the event loop.
+// answer ends the start here), the window's frames sent through the socket, the toolkit's
+// first messages held. Then the application object and the desktop entry it belongs to,
+// what assistive technology is told, the error report, the window, its endings (a
+// termination request closes it, the session manager's save keeps its placement), and the
+// event loop.
 #include "Accessibility.h"
 #include "ErrorReport.h"
 #include "ExecutablePaths.h"
+#include "FramePath.h"
 #include "LocaleSeparator.h"
 #include "PlatformChoice.h"
 #include "StandardStreams.h"
@@ -29,6 +31,7 @@ int main(int argc, char* argv[])
                      programName, platform.silentDisplay.c_str());
         return 1;
     }
+    calc::SendFramesThroughTheSocket();
     calc::HoldStartupMessages(programName);
     QApplication application(argc, argv);
     calc::ReleaseStartupMessages();

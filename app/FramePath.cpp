@@ -1,0 +1,14 @@
+#include "FramePath.h"
+
+#include <cstdlib>
+
+namespace calc
+{
+
+void SendFramesThroughTheSocket()
+{
+    // Read by the toolkit's X plugin when it connects; any value turns shared memory off.
+    setenv("QT_XCB_NO_MITSHM", "1", 0);
+}
+
+} // namespace calc
