@@ -7,7 +7,7 @@ namespace calc
 
 void SendFramesThroughTheSocket()
 {
-    // Read by the toolkit's X plugin when it connects; any value turns shared memory off.
+    // Read by the toolkit's X plugin when it connects.
     setenv("QT_XCB_NO_MITSHM", "1", 0);
 }
 

@@ -7,8 +7,9 @@
 namespace calc
 {
 
-// Sends the frames through the socket, unless the user chose either way already. Call
-// before the application object is made.
+// Sends the frames through the socket (the toolkit's QT_XCB_NO_MITSHM, which any value
+// turns on, so there is no way back to shared memory). Call before the application object
+// is made.
 void SendFramesThroughTheSocket();
 
 } // namespace calc
