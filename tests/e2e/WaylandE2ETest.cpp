@@ -72,17 +72,20 @@ TEST_F(WaylandDesktop, StaleXDisplayFallsBackToWayland)
 }
 
 // A stopped X server still takes connections but never answers them, as this one does: the
-// start must not wait for it, and goes on to Wayland within a second or so.
+// start must not wait for it, and goes on to Wayland within a second or so. The time is
+// taken from the program's connection on: loading the program before it is the machine's,
+// and under load takes seconds of its own.
 TEST_F(WaylandDesktop, FrozenXDisplayFallsBackToWaylandWithoutWaiting)
 {
     const SilentXDisplay server;
     const std::string& display = server.display();
     setenv("DISPLAY", display.c_str(), 1);
-    const auto start = std::chrono::steady_clock::now();
     app.StartWithoutWaiting();
     unsetenv("DISPLAY");
+    ASSERT_TRUE(server.WaitForConnection(std::chrono::seconds(30)));
+    const auto connected = std::chrono::steady_clock::now();
     const bool shown = WindowShown();
-    const auto took = std::chrono::steady_clock::now() - start;
+    const auto took = std::chrono::steady_clock::now() - connected;
     ASSERT_TRUE(shown) << "no window on the Wayland fallback";
     EXPECT_LT(took, std::chrono::seconds(5));
     EXPECT_EQ(app.CloseThroughSignals({SIGTERM}), 0);
