@@ -1,8 +1,9 @@
 #!/bin/sh
-# Runs an end-to-end suite apart from the desktop it is started from: a session bus, a home
-# and a runtime folder of its own and no display, so that nothing the suite starts (the
-# accessibility bus, window managers, the session manager) reaches the user's screen, bus
-# or files, and the user's desktop settings do not change what the suite sees.
+# Runs a suite that starts desktop programs (the end-to-end suites, the voice check) apart
+# from the desktop it is started from: a session bus, a home and a runtime folder of its own
+# and no display, so that nothing the suite starts (the accessibility bus, window managers,
+# the session manager, the voice's sound server) reaches the user's screen, bus or files,
+# and the user's desktop settings do not change what the suite sees.
 # Usage: private_session.sh PROGRAM [ARGUMENT ...]
 set -u
 scratch=$(mktemp -d)
