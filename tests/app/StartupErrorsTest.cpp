@@ -80,7 +80,9 @@ TEST(StartupErrors, OtherFailuresShowTheToolkitsOwnFirstLines)
 }
 
 // The time is taken from the program's connection on: what comes before (loading the
-// program and its libraries) is the machine's, and under load takes seconds of its own.
+// program and its libraries) is the machine's, and under load takes seconds of its own. The
+// bound tells a wait of about a second from the toolkit's own, which never ends; it leaves
+// room for a loaded machine and the sanitizers' exit (2.3 s seen at a load of 60).
 TEST(StartupErrors, XDisplayThatDoesNotAnswerIsNamedInOneLineWithinSeconds)
 {
     for (const char* platform : {"", "QT_QPA_PLATFORM=xcb"}) {
@@ -101,7 +103,7 @@ TEST(StartupErrors, XDisplayThatDoesNotAnswerIsNamedInOneLineWithinSeconds)
         EXPECT_NE(run.Output().find("X display " + silent.display() + " does not answer"),
                   std::string::npos)
             << run.Output();
-        EXPECT_LT(took, std::chrono::seconds(2));
+        EXPECT_LT(took, std::chrono::seconds(5));
     }
 }
 
@@ -120,7 +122,9 @@ TEST(StartupErrors, SigtermDuringTheXWaitEndsTheStartAtItsSecond)
     };
     using std::chrono::milliseconds;
     const std::vector<Case> cases = {
-        {"nothing to fall back on", "QT_QPA_PLATFORM=xcb", 1, true, milliseconds(1500)},
+        // The wait's second, and the exit on top (2 s seen under the sanitizers at a load
+        // of 60).
+        {"nothing to fall back on", "QT_QPA_PLATFORM=xcb", 1, true, milliseconds(4000)},
         // The toolkit's own start and the window's close come on top of the second, and a
         // loaded machine stretches them (2.8 s at a load of 60 on eight cores, under the
         // sanitizers); the row above bounds the wait itself.
@@ -138,7 +142,7 @@ TEST(StartupErrors, SigtermDuringTheXWaitEndsTheStartAtItsSecond)
     }
     // The wait starts when the program connects; the signal comes well into it.
     for (const auto& server : servers)
-        ASSERT_TRUE(server->WaitForConnection(std::chrono::seconds(10)));
+        ASSERT_TRUE(server->WaitForConnection(std::chrono::seconds(30)));
     const auto waitStarted = std::chrono::steady_clock::now();
     std::this_thread::sleep_until(waitStarted + milliseconds(200));
     for (const auto& run : runs) kill(run->pid(), SIGTERM);
