@@ -33,11 +33,11 @@ enum class SaveOver { File, Nothing };
 // The new file has no name until just before the rename where the file system allows that
 // and /proc is there to name it through, so a kill leaves nothing behind but, between the
 // naming and the rename, ".<name>.new", which the next save removes first; elsewhere a kill
-// before the rename leaves its file as ".<name>.new-<pid>-<n>". Throws PlacementFileError, the target left as it was, when the
-// target is read-only (no write bit set, or access() refuses), not a regular file, or its
-// folder is unusable. Expecting Nothing, it never replaces a file: one that is there, or that
-// appears before the new file is in place, fails the save and stays as it is. Does not lock:
-// of two saves at once, each leaves a complete file, and one of them may fail.
+// before the rename leaves its file as ".<name>.new-<pid>-<n>". Throws PlacementFileError, the
+// target left as it was, when the target is read-only (no write bit set, or access() refuses), not
+// a regular file, or its folder is unusable. Expecting Nothing, it never replaces a file: one that
+// is there, or that appears before the new file is in place, fails the save and stays as it is.
+// Does not lock: of two saves at once, each leaves a complete file, and one of them may fail.
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes,
                            SaveOver expected = SaveOver::File);
 
