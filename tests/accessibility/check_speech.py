@@ -124,15 +124,20 @@ class SpeechDispatcher:
         if language != self.language:
             self.command(f"SET self LANGUAGE {language}")
             self.language = language
-        self.sent()
         escaped = text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-        self.command("SPEAK")
-        self.command(f"<speak>{escaped}</speak>\r\n.")
-        deadline = time.monotonic() + 10
-        while not (sent := self.sent()):
-            if time.monotonic() > deadline:
-                raise RuntimeError(f"speech-dispatcher never passed on {text!r}")
-            time.sleep(0.01)
+        # A message that meets the module still stopping the one before is sometimes dropped
+        # on a loaded machine; sent again, it comes through.
+        for attempt in range(3):
+            self.sent()
+            self.command("SPEAK")
+            self.command(f"<speak>{escaped}</speak>\r\n.")
+            deadline = time.monotonic() + 10
+            while not (sent := self.sent()) and time.monotonic() < deadline:
+                time.sleep(0.01)
+            if sent:
+                break
+        else:
+            raise RuntimeError(f"speech-dispatcher never passed on {text!r}")
         got = sent[0]
         self.command("STOP self")  # the text is all the check needs, not its sound
         got = re.sub(r"<[^>]*>", "", got)
