@@ -124,22 +124,18 @@ class SpeechDispatcher:
         if language != self.language:
             self.command(f"SET self LANGUAGE {language}")
             self.language = language
+        self.sent()
         escaped = text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-        # A message that meets the module still stopping the one before is sometimes dropped
-        # on a loaded machine; sent again, it comes through.
-        for attempt in range(3):
-            self.sent()
-            self.command("SPEAK")
-            self.command(f"<speak>{escaped}</speak>\r\n.")
-            deadline = time.monotonic() + 10
-            while not (sent := self.sent()) and time.monotonic() < deadline:
-                time.sleep(0.01)
-            if sent:
-                break
-        else:
-            raise RuntimeError(f"speech-dispatcher never passed on {text!r}")
+        self.command("SPEAK")
+        self.command(f"<speak>{escaped}</speak>\r\n.")
+        deadline = time.monotonic() + 10
+        while not (sent := self.sent()):
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"speech-dispatcher never passed on {text!r}")
+            time.sleep(0.01)
+        # Not stopped: a stop that the server carries out after the next text has reached
+        # the module drops that text instead, and the null sound driver costs no time.
         got = sent[0]
-        self.command("STOP self")  # the text is all the check needs, not its sound
         got = re.sub(r"<[^>]*>", "", got)
         return got.replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&")
 
