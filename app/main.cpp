@@ -1,11 +1,12 @@
 // The calculator program. Before the toolkit starts: closed standard streams opened on
 // /dev/null, the ending signals caught, the platform chosen (an X display that does not
 // answer ends the start here), the window's frames sent through the socket, the toolkit's
-// first messages held. Then the application object and the desktop entry it belongs to,
-// what assistive technology is told, the error report, the window, its endings (a
-// termination request closes it, the session manager's save keeps its placement), and the
-// event loop.
+// first messages held. Then the application object (which offers each key to a screen
+// reader before the window gets it) and the desktop entry it belongs to, what assistive
+// technology is told, the error report, the window, its endings (a termination request
+// closes it, the session manager's save keeps its placement), and the event loop.
 #include "Accessibility.h"
+#include "Application.h"
 #include "ErrorReport.h"
 #include "ExecutablePaths.h"
 #include "FramePath.h"
@@ -15,8 +16,6 @@
 #include "StartupMessages.h"
 #include "TerminationRequest.h"
 #include "Unit1.h"
-
-#include <QApplication>
 
 #include <cstdio>
 
@@ -33,7 +32,7 @@ int main(int argc, char* argv[])
     }
     calc::SendFramesThroughTheSocket();
     calc::HoldStartupMessages(programName);
-    QApplication application(argc, argv);
+    calc::Application application(argc, argv);
     calc::ReleaseStartupMessages();
     // Lets desktops match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(CALCULATOR_APP_ID));

@@ -1,6 +1,7 @@
 // What a screen reader hears of the results, read from the accessibility bus: each result
 // is one shown notification, whatever holds the focus, and nothing else is.
 #include "CalculatorApp.h"
+#include "ChildProcess.h"
 #include "DesktopSession.h"
 #include "FileBytes.h"
 #include "NotificationLog.h"
@@ -116,6 +117,34 @@ TEST_F(ScreenReader, GermanNamesAndAMinusInTheResult)
                             [](const std::string& line) { return line.starts_with("frame\t"); }),
               1)
         << "one window, not a second unnamed frame";
+}
+
+// A reader that takes keypad Enter for a command of its own, and answers late for it, as a
+// busy Orca does: the command never presses "＝", and the keys typed while the reader
+// decides still come in the order typed. Every other key it lets through.
+TEST_F(ScreenReader, KeysAReaderTakesLateNeverReachTheWindow)
+{
+    const std::string readerLog = folder.path().string() + "/reader";
+    ChildProcess reader(
+        std::vector<std::string>{"/usr/bin/python3", "-B", LATE_READER_SCRIPT, readerLog, "0.4"});
+    ASSERT_TRUE(WaitFor([&] { return ReadBytes(readerLog).starts_with("ready\n"); },
+                        std::chrono::seconds(20)))
+        << "the reader did not start";
+    StartAndWaitForWindow();
+    app->Type("12+3");
+    app->Key("Return");
+    ExpectDisplay("15");
+    for (int i = 0; i < 3; i++) app->Key("KP_Enter");
+    app->Type("+1");
+    app->Key("Return");
+    ExpectDisplay("16");
+    EXPECT_TRUE(app->HasAccessibleNode("label\t15 + 1 = 16\t")) << "each Where Am I pressed =";
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"15", "16"}));
+    const std::string offered = ReadBytes(readerLog);
+    std::size_t taken = 0;
+    for (std::size_t at = 0; (at = offered.find("taken 0xff8d\n", at)) != std::string::npos; at++)
+        taken++;
+    EXPECT_EQ(taken, 3u) << offered;
 }
 
 // One run of the program in a locale: what is typed on the main keys, what is heard, and
