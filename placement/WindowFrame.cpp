@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -79,7 +80,23 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event)
 
 void WindowFrame::Fit(const std::optional<QRect>& client)
 {
-    if (client) window_->setGeometry(*client);
+    if (client) Place(*client);
+}
+
+// At a scale other than 1 a frame side of an odd number of device pixels is no whole number
+// of logical pixels, so the client's logical position cannot put the frame where it was:
+// the frame's corner is placed instead, which the toolkit turns into device pixels with the
+// frame as the window manager states it.
+void WindowFrame::Place(const QRect& client)
+{
+    QWindow* handle = window_->windowHandle();
+    const QMargins known = frame();
+    if (handle && window_->devicePixelRatioF() != 1.0 && !known.isNull()) {
+        window_->resize(client.size());
+        handle->setFramePosition(client.topLeft() - QPoint(known.left(), known.top()));
+        return;
+    }
+    window_->setGeometry(client);
 }
 
 QRect WindowFrame::outerBounds() const
@@ -134,7 +151,7 @@ void WindowFrame::SetOuterHeight(int height)
 void WindowFrame::SetOuter(const SavedBounds& outer)
 {
     if (const std::optional<QMargins>& known = learning_.frame()) {
-        window_->setGeometry(ClientFor(outer, *known));
+        Place(ClientFor(outer, *known));
         return;
     }
     // Until the frame is known the outer bounds are all the window can ask for: the position

@@ -59,6 +59,8 @@ private:
     SavedBounds wanted() const;
     void SetOuter(const SavedBounds& outer);
     void Fit(const std::optional<QRect>& client);
+    // Gives the window these client bounds with the frame known now.
+    void Place(const QRect& client);
 
     QWidget* window_;
     NormalBounds normal_;

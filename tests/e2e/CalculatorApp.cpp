@@ -107,11 +107,15 @@ Geometry WorkArea()
 
 } // namespace
 
+std::vector<int> CalculatorApp::FrameExtents()
+{
+    return CardinalProperty(window_, "_NET_FRAME_EXTENTS");
+}
+
 Geometry CalculatorApp::OuterGeometry()
 {
     Geometry g = WindowGeometry(window_);
-    // Left, right, top, bottom.
-    const std::vector<int> extents = CardinalProperty(window_, "_NET_FRAME_EXTENTS");
+    const std::vector<int> extents = FrameExtents();
     if (extents.size() == 4)
         g = {g.x - extents[0], g.y - extents[2], g.width + extents[0] + extents[1],
              g.height + extents[2] + extents[3]};

@@ -33,6 +33,9 @@ public:
     // The window's outer bounds: the client area and the frame the window manager says it
     // put around it.
     Geometry OuterGeometry();
+    // The frame's sides as the window manager states them: left, right, top, bottom; empty
+    // when it states none.
+    std::vector<int> FrameExtents();
     // Asks the window manager to close the window, as a taskbar does, and returns at once.
     void RequestClose();
     // Closes the window through the window manager and waits for the program to end.

@@ -140,20 +140,36 @@ TEST_F(Desktop, ExtremeValuesOpenAtTheDefaultPlaceWithASizeTheWindowCanTake)
               "[Form]\nX=0\nY=0\nW=400\nH=" + std::to_string(opened.height) + "\n");
 }
 
-TEST_F(Desktop, DoubleScaleFillsTheSameOuterBoundsInDevicePixels)
+// At a scale of 2 the saved outer bounds are twice as many device pixels, to the pixel,
+// though the window manager's frame (openbox: 1, 1, 20 and 5) has sides of an odd number
+// of device pixels, and a close leaves the file. Only where two opposite sides add up to an
+// odd number can the size not be met: the client takes whole logical pixels, two device
+// pixels each, so the outer size is one device pixel short.
+TEST_F(Desktop, DoubleScaleOpensOnTheSameDevicePixels)
 {
+    const std::string file = "[Form]\nX=100\nY=100\nW=400\nH=300\n";
+    WriteBytes(app->placementFile(), file);
     setenv("QT_SCALE_FACTOR", "2", 1);
     app->StartAndWaitForWindow();
     unsetenv("QT_SCALE_FACTOR");
-    const Geometry outer = app->OuterGeometry();
-    // 320 x 240 logical; the window manager's frame of 1, 1, 20 and 5 device pixels is
-    // rounded to whole logical pixels, so allow a pixel or two.
-    EXPECT_NEAR(outer.width, 640, 2);
-    EXPECT_NEAR(outer.height, 480, 2);
+    const std::vector<int> frame = app->FrameExtents();
+    ASSERT_EQ(frame.size(), 4u);
+    const Geometry wanted{200, 200, 800 - (frame[0] + frame[1]) % 2,
+                          600 - (frame[2] + frame[3]) % 2};
+    Geometry outer;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            outer = app->OuterGeometry();
+            return outer == wanted;
+        },
+        std::chrono::seconds(5)))
+        << "opened at " << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height
+        << ", not " << wanted.width << "x" << wanted.height << " at 200,200";
     const std::string shot = std::string(ARTIFACT_DIR) + "/calculator-e2e@2x.png";
     EXPECT_EQ(::Run({SCREENSHOT_TOOL, shot, app->window()}).exitCode, 0);
     EXPECT_TRUE(std::filesystem::file_size(shot) > 1000);
     EXPECT_EQ(app->CloseThroughWindowManager(), 0);
+    EXPECT_EQ(ReadBytes(app->placementFile()), file);
 }
 
 std::string PlacementText(const Geometry& g)
