@@ -84,6 +84,8 @@ Step "Flat review: on, the line above (the history line), off"
 Key KP_Subtract; sleep 2; Key KP_Home; sleep 3; Key KP_Subtract; sleep 2
 Step "Where Am I (keypad Enter), three times, a pause between"
 for _ in 1 2 3; do Key KP_Enter; sleep 3; done
+Step "The window's title (Insert+keypad Enter), twice"
+for _ in 1 2; do Key Insert+KP_Enter; sleep 3; done
 Step "Overflow: + 1, e308 typed into the display, Enter twice (x + 1E308, then + 1E308)"
 Key shift+Tab; Type "+1"; sleep 1
 xdotool mousemove --window "$win" 100 40 click 1; Type "e308"; Key Return; sleep 2
