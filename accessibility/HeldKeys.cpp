@@ -6,6 +6,7 @@
 namespace calc
 {
 
+HeldKeys::HeldKeys() = default;
 HeldKeys::~HeldKeys() = default;
 
 std::uint64_t HeldKeys::Hold(QObject* receiver, const QKeyEvent& key)

@@ -2,7 +2,6 @@
 // Keys held back while a screen reader decides whether it takes them. Each key is handed
 // on to its receiver, in the order the keys came, once the reader has answered for it and
 // for every key before it; a key the reader took is dropped. Answers may come in any order.
-#include <QObject>
 #include <QPointer>
 
 #include <cstdint>
@@ -14,11 +13,11 @@ class QKeyEvent;
 namespace calc
 {
 
-class HeldKeys final : public QObject
+class HeldKeys final
 {
 public:
-    using QObject::QObject;
-    ~HeldKeys() override;
+    HeldKeys();
+    ~HeldKeys();
 
     // Holds a copy of key for receiver; returns the number to answer it by.
     std::uint64_t Hold(QObject* receiver, const QKeyEvent& key);

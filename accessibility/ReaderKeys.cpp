@@ -140,7 +140,7 @@ private:
 
     bool tried_ = false;
     std::optional<QDBusConnection> bus_;
-    HeldKeys held_{this};
+    HeldKeys held_;
 };
 
 } // namespace
