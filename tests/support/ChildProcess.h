@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -73,6 +74,18 @@ class ChildProcess
 public:
     explicit ChildProcess(ChildSetup setup) : stopSignal_(setup.stopSignal)
     {
+        // Everything the child needs is made here: between fork and exec a threaded
+        // program may only make async-signal-safe calls, and allocating or changing the
+        // environment there can hang on a lock another thread held at the fork.
+        std::vector<std::string> environment = Environment(setup.environment);
+        const std::string program = ProgramPath(setup.args.at(0), environment);
+        std::vector<char*> argv;
+        for (std::string& arg : setup.args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        const Stream streams[] = {setup.input, setup.output, setup.errors};
         int pipeFds[2] = {-1, -1};
         const bool captures = setup.output == Stream::Captured || setup.errors == Stream::Captured;
         if (captures && pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -81,7 +94,6 @@ public:
         pid_ = fork();
         if (pid_ < 0) throw std::runtime_error("fork");
         if (pid_ == 0) {
-            const Stream streams[] = {setup.input, setup.output, setup.errors};
             for (int fd = 0; fd < 3; ++fd) {
                 if (streams[fd] == Stream::Null) dup2(devNull, fd);
                 if (streams[fd] == Stream::Captured) dup2(pipeFds[1], fd);
@@ -89,17 +101,8 @@ public:
             for (int fd = 0; fd < 3; ++fd) {
                 if (streams[fd] == Stream::Closed) close(fd);
             }
-            for (std::string& change : setup.environment) {
-                if (change.find('=') == std::string::npos)
-                    unsetenv(change.c_str());
-                else
-                    putenv(change.data());
-            }
             if (!setup.workingFolder.empty() && chdir(setup.workingFolder.c_str()) != 0) _exit(126);
-            std::vector<char*> argv;
-            for (std::string& arg : setup.args) argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
+            execve(program.c_str(), argv.data(), envp.data());
             _exit(127);
         }
         close(devNull);
@@ -180,6 +183,45 @@ private:
         ChildSetup setup;
         setup.args = std::move(args);
         return setup;
+    }
+
+    // Our environment with the changes applied in order.
+    static std::vector<std::string> Environment(const std::vector<std::string>& changes)
+    {
+        std::vector<std::string> entries;
+        for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
+        for (const std::string& change : changes) {
+            const std::string prefix = change.substr(0, change.find('=')) + "=";
+            std::erase_if(entries, [&](const std::string& e) { return e.starts_with(prefix); });
+            if (change.find('=') != std::string::npos) entries.push_back(change);
+        }
+        return entries;
+    }
+
+    // The program as execvp finds it, through the child's PATH: a name with a slash is
+    // taken as it is, and one found nowhere too, so that exec fails and the child ends
+    // with 127.
+    static std::string ProgramPath(const std::string& program,
+                                   const std::vector<std::string>& environment)
+    {
+        if (program.find('/') != std::string::npos) return program;
+        std::string path = "/bin:/usr/bin"; // execvp's own default
+        for (const std::string& entry : environment) {
+            if (entry.starts_with("PATH=")) path = entry.substr(5);
+        }
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            const std::size_t end = std::min(path.find(':', start), path.size());
+            const std::string folder = path.substr(start, end - start);
+            const std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
+            struct stat info {
+            };
+            if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+            start = end + 1;
+        }
+        return program;
     }
 
     pid_t pid_ = -1;
