@@ -7,8 +7,11 @@
 #include "ChildProcess.h"
 #include "TempFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,3 +87,20 @@ private:
     TempFolder folder_;
     ChildProcess child_;
 };
+
+using CalculatorRuns = std::vector<std::unique_ptr<CalculatorRun>>;
+
+// One program for each case, started side by side so that a suite waits its seconds once,
+// and waited for until each handles SIGTERM itself; one that ends first or never gets there
+// fails the test under its case's row. startOf gives a case's start.
+template <class Case, class StartOf>
+CalculatorRuns StartUntilEachHandlesSigterm(const std::vector<Case>& cases, StartOf startOf)
+{
+    CalculatorRuns runs;
+    for (const Case& c : cases) runs.push_back(std::make_unique<CalculatorRun>(startOf(c)));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_TRUE(runs[i]->WaitUntilItHandlesSigterm(std::chrono::seconds(30)))
+            << cases[i].row << ": " << runs[i]->Output();
+    }
+    return runs;
+}

@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,18 +30,11 @@ TEST(ClosedStandardStreams, WindowStaysOpenUntilSigterm)
         {"standard input and standard error", {0, 2}},
         {"all three", {0, 1, 2}},
     };
-    // Side by side, so that the suite waits its second and a half once.
-    std::vector<std::unique_ptr<CalculatorRun>> runs;
-    for (const Case& c : cases)
-        runs.push_back(std::make_unique<CalculatorRun>(
-            std::vector<std::string>{"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR="}, c.closed));
-    // Each program first gets as far as handling SIGTERM, which takes a loaded machine
-    // seconds; then the window has a second and a half to close itself.
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(cases[i].row);
-        EXPECT_TRUE(runs[i]->WaitUntilItHandlesSigterm(std::chrono::seconds(30)))
-            << runs[i]->Output();
-    }
+    // Each program first gets as far as handling SIGTERM; then the window has a second and a
+    // half to close itself.
+    const CalculatorRuns runs = StartUntilEachHandlesSigterm(cases, [](const Case& c) {
+        return CalculatorStart{{"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR="}, c.closed, {}, {}};
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].row);

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,17 +28,9 @@ TEST(PlacementPath, TheFileLiesBesideTheProgram)
         {"a folder in Latin-1", "caf\xE9", false},
         {"the program file replaced while it runs", "bin", true},
     };
-    // Side by side, so that the suite waits its second and a half once.
-    std::vector<std::unique_ptr<CalculatorRun>> runs;
-    for (const Case& c : cases) {
-        runs.push_back(std::make_unique<CalculatorRun>(
-            CalculatorStart{{"QT_QPA_PLATFORM=offscreen"}, {}, c.programFolder, "started-here"}));
-    }
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE(cases[i].row);
-        EXPECT_TRUE(runs[i]->WaitUntilItHandlesSigterm(std::chrono::seconds(30)))
-            << runs[i]->Output();
-    }
+    const CalculatorRuns runs = StartUntilEachHandlesSigterm(cases, [](const Case& c) {
+        return CalculatorStart{{"QT_QPA_PLATFORM=offscreen"}, {}, c.programFolder, "started-here"};
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         if (!cases[i].replacedWhileRunning) continue;
