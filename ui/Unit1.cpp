@@ -6,6 +6,7 @@
 #include "HideNow.h"
 #include "OverflowError.h"
 #include "PlacementStore.h"
+#include "PlainForms.h"
 #include "WindowFrame.h"
 
 #include <QApplication>
@@ -15,7 +16,10 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <QStringView>
+
 #include <array>
+#include <string>
 
 namespace
 {
@@ -87,6 +91,9 @@ void TForm1::ConnectHandlers()
     wire(ui.Button14, &TForm1::Button14Click);
     wire(ui.Button15, &TForm1::Button15Click);
     wire(ui.Button16, &TForm1::Button16Click);
+    // Only the user's own edits: the program's results are plain already.
+    connect(ui.Edit1, &QLineEdit::textEdited, ui.Edit1,
+            [this] { Guarded([this] { Edit1Edited(); }); });
 }
 
 void TForm1::FormCreate()
@@ -172,6 +179,20 @@ void TForm1::Button15Click()
 void TForm1::Button16Click()
 {
     engine_.PressOperator(calc::Operator::Add);
+}
+
+// A user's edit of the display, in the forms the engine reads as a number.
+void TForm1::Edit1Edited()
+{
+    const QString text = ui.Edit1->text();
+    const std::u32string typed = text.toStdU32String();
+    const auto caret = static_cast<std::size_t>(
+        QStringView(text).first(ui.Edit1->cursorPosition()).toUcs4().size());
+    const calc::EditedText plain = calc::PlainForms(typed, caret);
+    if (plain.text == typed) return;
+    ui.Edit1->setText(QString::fromStdU32String(plain.text));
+    ui.Edit1->setCursorPosition(static_cast<int>(
+        QString::fromUcs4(plain.text.data(), static_cast<qsizetype>(plain.caret)).size()));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -68,6 +68,7 @@ private:
     void Button14Click();
     void Button15Click();
     void Button16Click();
+    void Edit1Edited();
 
     void LoadWindowPos();
     // outer: the window's outer bounds in the normal state, taken before it was hidden.
