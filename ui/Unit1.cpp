@@ -10,12 +10,12 @@
 #include "WindowFrame.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
 #include <QResizeEvent>
-
 #include <QStringView>
 
 #include <array>
@@ -131,6 +131,12 @@ void TForm1::FormResize()
 // and the keyboard share one path.
 bool TForm1::FormKeyDown(const QKeyEvent& key)
 {
+    // The desktop's copy shortcut copies the result wherever the focus is. The display takes
+    // the key itself first and copies its own selection.
+    if (key.matches(QKeySequence::Copy)) {
+        CopyDisplay();
+        return true;
+    }
     const QString keyChar = key.text();
     // The keypad's decimal key is the point whatever the layout makes it type, and so is the
     // key that types the separator results are written with (a "," under German settings).
@@ -193,6 +199,17 @@ void TForm1::Edit1Edited()
     ui.Edit1->setText(QString::fromStdU32String(plain.text));
     ui.Edit1->setCursorPosition(static_cast<int>(
         QString::fromUcs4(plain.text.data(), static_cast<qsizetype>(plain.caret)).size()));
+}
+
+// The display's text as it shows it, to the clipboard and, where the desktop has one, to the
+// selection a middle click pastes. An empty display leaves both as they were.
+void TForm1::CopyDisplay()
+{
+    const QString text = ui.Edit1->text();
+    if (text.isEmpty()) return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text, QClipboard::Clipboard);
+    if (clipboard->supportsSelection()) clipboard->setText(text, QClipboard::Selection);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)

@@ -69,6 +69,7 @@ private:
     void Button15Click();
     void Button16Click();
     void Edit1Edited();
+    void CopyDisplay();
 
     void LoadWindowPos();
     // outer: the window's outer bounds in the normal state, taken before it was hidden.

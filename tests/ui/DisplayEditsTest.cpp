@@ -117,7 +117,8 @@ TEST_P(CommaDisplayEdits, ReadAsTheNumberShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, CommaDisplayEdits,
-                         testing::Combine(testing::Values(EditCase{"FullWidthComma", "１，５", "2,5"},
+                         testing::Combine(testing::Values(EditCase{"FullWidthComma", "１，５",
+                                                                   "2,5"},
                                                           EditCase{"PastedCell", "-1,5\n", "-0,5"}),
                                           testing::Values(Entry::Pasted, Entry::Committed)),
                          RowName);
