@@ -26,6 +26,7 @@ test_packages=(
     clang libclang-rt-14-dev clang-format
     # end-to-end on X: server, window manager, input
     xvfb xauth openbox xdotool x11-utils libx11-dev libxdamage-dev libxfixes-dev
+    xclip # reading and offering the clipboard and the primary selection as other programs do
     libxtst-dev # the benchmarks' key presses, sent as the keyboard sends them
     # the window managers of Xfce and two lighter desktops, and the requests a taskbar sends
     xfwm4 fluxbox icewm wmctrl
