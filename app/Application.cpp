@@ -1,13 +1,11 @@
 #include "Application.h"
 
-#include "ReaderKeys.h"
-
 namespace calc
 {
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    if (OfferKeyToReader(receiver, event)) return true;
+    if (readerKeys_.Intercept(receiver, event)) return true;
     return QApplication::notify(receiver, event);
 }
 
