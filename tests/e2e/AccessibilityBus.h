@@ -12,4 +12,21 @@ namespace e2e
 // Fails the calling test's set-up (a fatal assertion) if the bus does not come up.
 void StartAccessibilityBus(std::unique_ptr<ChildProcess>& launcher);
 
+// The process of the accessibility bus itself, which the launcher this test program started
+// runs; -1 when there is none.
+pid_t AccessibilityBusDaemon();
+
+// Stops a process (SIGSTOP) for as long as it lives, as a hung or debugged one stands.
+class StoppedProcess
+{
+public:
+    explicit StoppedProcess(pid_t pid);
+    ~StoppedProcess();
+    StoppedProcess(const StoppedProcess&) = delete;
+    StoppedProcess& operator=(const StoppedProcess&) = delete;
+
+private:
+    pid_t pid_;
+};
+
 } // namespace e2e

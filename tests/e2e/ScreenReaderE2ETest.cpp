@@ -1,5 +1,6 @@
 // What a screen reader hears of the results, read from the accessibility bus: each result
 // is one shown notification, whatever holds the focus, and nothing else is.
+#include "AccessibilityBus.h"
 #include "CalculatorApp.h"
 #include "ChildProcess.h"
 #include "DesktopSession.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -145,6 +147,93 @@ TEST_F(ScreenReader, KeysAReaderTakesLateNeverReachTheWindow)
     for (std::size_t at = 0; (at = offered.find("taken 0xff8d\n", at)) != std::string::npos; at++)
         taken++;
     EXPECT_EQ(taken, 3u) << offered;
+}
+
+// A reader that listens for keys, answering for keypad Enter after delaySeconds; waits
+// until it is registered.
+std::unique_ptr<ChildProcess> StartReader(const std::string& log, const char* delaySeconds)
+{
+    auto reader = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/usr/bin/python3", "-B", LATE_READER_SCRIPT, log, delaySeconds});
+    EXPECT_TRUE(
+        WaitFor([&] { return ReadBytes(log).starts_with("ready\n"); }, std::chrono::seconds(20)))
+        << "the reader did not start";
+    return reader;
+}
+
+// The window's pixels, as a PNG file's bytes.
+std::string Pixels(const std::string& folder, const std::string& window)
+{
+    const std::string shot = folder + "/shot.png";
+    ::Run({SCREENSHOT_TOOL, shot, window});
+    return ReadBytes(shot);
+}
+
+// The accessibility bus stops (hung, or held in a debugger) before the first key: the key waits
+// for the reader at most as long as the registry would, the next key is drawn at once, and
+// SIGTERM ends the program as promptly as ever, saving where the window was moved.
+TEST_F(ScreenReader, AStoppedBusAtTheFirstKeyNeverFreezesTheWindow)
+{
+    const auto reader = StartReader(folder.path().string() + "/reader", "0");
+    StartAndWaitForWindow();
+    // Read once through the bus, as a reader finds it at start.
+    ASSERT_TRUE(WaitFor([&] { return app->HasAccessibleNode("frame\tCalculator\t"); },
+                        std::chrono::seconds(10)));
+    const pid_t bus = AccessibilityBusDaemon();
+    ASSERT_GT(bus, 0) << "no accessibility bus found";
+    StoppedProcess stopped(bus);
+    app->Type("2");
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    const std::string before = Pixels(folder.path().string(), app->window());
+    const auto typed = std::chrono::steady_clock::now();
+    app->Type("3");
+    EXPECT_TRUE(WaitFor([&] { return Pixels(folder.path().string(), app->window()) != before; },
+                        std::chrono::seconds(2)))
+        << "the window did not draw a key typed after the wait";
+    const auto drawn = std::chrono::steady_clock::now() - typed;
+    EXPECT_LT(drawn, std::chrono::milliseconds(1000));
+    Xdotool({"windowmove", "--sync", app->window(), "200", "150"});
+    Geometry moved;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            moved = app->OuterGeometry();
+            return moved.x > 100;
+        },
+        std::chrono::seconds(5)));
+    const auto signalled = std::chrono::steady_clock::now();
+    kill(app->pid(), SIGTERM);
+    EXPECT_EQ(app->WaitForExit(), 0);
+    const auto ended = std::chrono::steady_clock::now() - signalled;
+    EXPECT_LT(ended, std::chrono::milliseconds(1000)) << "SIGTERM took that long";
+    EXPECT_TRUE(ReadBytes(app->placementFile())
+                    .starts_with("[Form]\nX=" + std::to_string(moved.x) +
+                                 "\nY=" + std::to_string(moved.y) + "\n"))
+        << ReadBytes(app->placementFile());
+}
+
+// Once a stopped bus runs again, the keys are offered again: keypad Enter, which the reader
+// takes, never presses "＝".
+TEST_F(ScreenReader, KeysAreOfferedAgainOnceTheBusAnswers)
+{
+    const auto reader = StartReader(folder.path().string() + "/reader", "0.4");
+    StartAndWaitForWindow();
+    app->Type("12+3");
+    app->Key("Return");
+    ExpectDisplay("15");
+    const pid_t bus = AccessibilityBusDaemon();
+    ASSERT_GT(bus, 0) << "no accessibility bus found";
+    {
+        StoppedProcess stopped(bus);
+        // Left to the reader, which gets it once the bus runs again.
+        app->Key("shift");
+        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    app->Key("KP_Enter");
+    app->Type("+1");
+    app->Key("Return");
+    ExpectDisplay("16");
+    EXPECT_TRUE(app->HasAccessibleNode("label\t15 + 1 = 16\t")) << "keypad Enter pressed =";
 }
 
 // One run of the program in a locale: what is typed on the main keys, what is heard, and
