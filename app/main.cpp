@@ -3,15 +3,19 @@
 // answer ends the start here), the window's frames sent through the socket, the toolkit's
 // first messages held. Then the application object (which offers each key to a screen
 // reader before the window gets it) and the desktop entry it belongs to, what assistive
-// technology is told, the error report, the window, its endings (a termination request
+// technology is told, the window's look (the desktop's light, dark or high-contrast choice,
+// followed live) and icon, the error report, the window, its endings (a termination request
 // closes it, the session manager's save keeps its placement), and the event loop.
 #include "Accessibility.h"
 #include "Application.h"
+#include "DesktopLook.h"
 #include "ErrorReport.h"
 #include "ExecutablePaths.h"
 #include "FramePath.h"
 #include "LocaleSeparator.h"
+#include "LookStyle.h"
 #include "PlatformChoice.h"
+#include "ProgramIcon.h"
 #include "StandardStreams.h"
 #include "StartupMessages.h"
 #include "TerminationRequest.h"
@@ -38,6 +42,16 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(CALCULATOR_APP_ID));
 
     calc::InstallAccessibility(TForm1::staticMetaObject.className(), QLocale::system());
+    QGuiApplication::setWindowIcon(calc::ProgramIcon());
+    // The style is the toolkit's, with a focus ring anyone can see; the look follows the
+    // desktop, and without a word from it stays the toolkit's own.
+    auto* style = new calc::LookStyle;
+    QApplication::setStyle(style);
+    const QPalette toolkitPalette = QApplication::palette();
+    calc::DesktopLook desktopLook([style, toolkitPalette](const calc::DesktopSettings& settings) {
+        style->Apply(calc::LookToShow(settings, toolkitPalette));
+    });
+    style->Apply(calc::LookToShow(desktopLook.settings(), toolkitPalette));
 
     calc::MessageBoxErrorReport report;
     TForm1 form({report, calc::DecimalSeparatorOfUserLocale(), calc::PlacementFilePath()});
