@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,11 @@ struct AnswerCase {
     std::vector<std::pair<int, bool>> answers; // (which of the three keys, taken)
     Log delivered;
 };
+
+void PrintTo(const AnswerCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class HeldKeysAnswers : public testing::TestWithParam<AnswerCase>
 {

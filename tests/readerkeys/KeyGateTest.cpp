@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -56,6 +58,11 @@ struct GateCase {
     std::vector<std::string> arrived; // what reached the window, in order
     std::string offered;              // the digits offered to the reader, in order
 };
+
+void PrintTo(const GateCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class KeyGateRules : public testing::TestWithParam<GateCase>
 {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace calc
 {
 namespace
@@ -21,6 +23,11 @@ struct FormCase {
     const char* text;
     RegistryKey expected;
 };
+
+void PrintTo(const FormCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class RegistryForm : public testing::TestWithParam<FormCase>
 {
