@@ -4,7 +4,8 @@
 # X_SESSION_WINDOW_MANAGER picks it: openbox (the default), xfwm4, fluxbox or icewm, which
 # setup.sh installs, or mutter, kwin_x11, metacity or marco. Each runs with its default
 # settings in a home folder of its own, so that neither the user's settings change the
-# desktop nor the window manager writes into them.
+# desktop nor the window manager writes into them. X_SESSION_SCREEN sets the screen's
+# size and depth (1280x1024x24).
 #
 # Sourced, it gives two functions:
 #   XSessionStart   starts the desktop, exports DISPLAY and sets x_session_window_manager
@@ -41,7 +42,7 @@ XSessionStartServer() {
     for ((n = 100; n < 200; n++)); do
         [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
         : >"$x_session_work/display"
-        Xvfb ":$n" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        Xvfb ":$n" -displayfd 3 -screen 0 "${X_SESSION_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
             3>"$x_session_work/display" 2>"$x_session_work/xvfb.log" &
         pid=$!
         # Up to 20 s: a loaded machine may be slow to start the server.

@@ -1,12 +1,15 @@
 // Measures how long a program takes from launch to its first complete frame, and how much
 // resident memory it holds then; then, when asked, how fast the window answers.
 //
-//   startup_probe [--settle-ms N] [--timeout-ms N] [--close | --keys N] -- COMMAND ARGS...
+//   startup_probe [--settle-ms N] [--timeout-ms N] [--size WxH] [--close | --keys N]
+//                 -- COMMAND ARGS...
 //
 // It watches the root window for new top-level windows, tracks the damage of each, and
 // takes the first mapped window that belongs to the child (by _NET_WM_PID) as the program's
 // window. The frame counts as complete at its last damage before the window stays quiet for
 // the settle period. Prints one line: startup_ms=... rss_kib=...
+// With --size it then asks for the window's client area to be W by H pixels, as a user
+// resizing it would, and waits until the window has that size.
 // With --close it then asks the window manager to close the window, as a taskbar does
 // (_NET_CLOSE_WINDOW), and adds the time from that request until the window manager's frame
 // is off the screen (gone_ms), and until the program has ended (exit_ms).
@@ -79,9 +82,8 @@ std::optional<long> ParseNumber(std::string_view text)
 
 [[noreturn]] void Usage()
 {
-    std::fprintf(stderr,
-                 "usage: startup_probe [--settle-ms N] [--timeout-ms N] [--close | --keys N] "
-                 "-- COMMAND ARGS...\n");
+    std::fprintf(stderr, "usage: startup_probe [--settle-ms N] [--timeout-ms N] [--size WxH] "
+                         "[--close | --keys N] -- COMMAND ARGS...\n");
     std::exit(2);
 }
 
@@ -90,6 +92,8 @@ struct Options {
     long timeoutMs = 30000;
     bool close = false;
     long keys = 0;
+    long width = 0; // 0: the size the program chose
+    long height = 0;
     char** command = nullptr;
 };
 
@@ -111,6 +115,18 @@ Options ParseOptions(int argc, char** argv)
             const auto value = ParseNumber(argv[++i]);
             if (!value) Fail("not a number of keys: " + std::string(argv[i]));
             options.keys = *value;
+            continue;
+        }
+        if (arg == "--size" && i + 1 < argc) {
+            const std::string_view size = argv[++i];
+            const auto x = size.find('x');
+            const auto width = ParseNumber(size.substr(0, x));
+            const auto height =
+                x == std::string_view::npos ? std::nullopt : ParseNumber(size.substr(x + 1));
+            if (!width || !height || *width == 0 || *height == 0)
+                Fail("not a size: " + std::string(size));
+            options.width = *width;
+            options.height = *height;
             continue;
         }
         if ((arg == "--settle-ms" || arg == "--timeout-ms") && i + 1 < argc) {
@@ -413,6 +429,27 @@ std::string MeasureClose(Display* display, Probe& probe, pid_t child)
     return line;
 }
 
+// Asks for the window's client area to be width by height (the window manager has the last
+// word, as on any request) and waits until it is.
+bool Resize(Display* display, Probe& probe, pid_t child, long width, long height)
+{
+    XResizeWindow(display, probe.targetWindow(), static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
+    XFlush(display);
+    const double deadlineMs = NowMs() + 10000;
+    while (NowMs() < deadlineMs) {
+        Window root = 0;
+        int x = 0, y = 0;
+        unsigned w = 0, h = 0, border = 0, depth = 0;
+        if (XGetGeometry(display, probe.targetWindow(), &root, &x, &y, &w, &h, &border, &depth) &&
+            w == static_cast<unsigned>(width) && h == static_cast<unsigned>(height))
+            return true;
+        Pump(display, probe, child, 50);
+        if (!probe.target()) return false;
+    }
+    return false;
+}
+
 // Presses the digits 1 to 9 in turn, each once the window has been quiet for quietMs, and
 // prints the time from each press to the window's next damage.
 std::string MeasureKeys(Display* display, Probe& probe, pid_t child, long presses, double quietMs)
@@ -529,12 +566,22 @@ int main(int argc, char** argv)
     const double startupMs = target->lastDamageMs - startMs;
     const long damageEvents = target->damageEvents;
     std::string more;
+    if (options.width > 0) {
+        if (!Resize(display, probe, child, options.width, options.height))
+            abort("the window did not take the size asked for");
+        more += " size=" + std::to_string(options.width) + "x" + std::to_string(options.height);
+    }
     if (options.close) {
-        more = MeasureClose(display, probe, child);
-        if (more.empty()) abort("the window or the program did not end after a close request");
+        const std::string closed = MeasureClose(display, probe, child);
+        if (closed.empty()) abort("the window or the program did not end after a close request");
+        more += closed;
     } else if (options.keys > 0) {
-        more = MeasureKeys(display, probe, child, options.keys, 50);
-        if (more.empty()) abort("the window went away during the key presses");
+        const std::string keys = MeasureKeys(display, probe, child, options.keys, 50);
+        if (keys.empty()) abort("the window went away during the key presses");
+        more += keys;
+        // What the presses left resident: a larger window holds larger frames.
+        if (const auto after = ResidentKiB(probe.targetPid()))
+            more += " rss_after_kib=" + std::to_string(*after);
     }
     std::printf("startup_ms=%.1f rss_kib=%ld damage_events=%ld%s\n", startupMs, *rss, damageEvents,
                 more.c_str());
