@@ -7,6 +7,11 @@
 # without a display, when brltty is installed. Not part of the test run: a manual check
 # (apt-get install orca speech-dispatcher speech-dispatcher-espeak-ng brltty).
 #   usage: scripts/orca_speech.sh build/app/calculator [LOCALE, default C.UTF-8]
+# With ORCA_KEYPAD_PRESSES=N it instead checks Orca's keypad Enter (Where Am I), which is
+# also "＝": after 12 + 3 ＝ it presses keypad Enter N times, a second apart, while
+# ORCA_BUSY_LOOPS (16) busy loops load the machine, then types + 1 Enter, and prints
+# whether the display and the history line read 16 and "15 + 1 = 16", as when no keypad
+# Enter pressed "＝".
 set -u
 if [ -z "${ORCA_SPEECH_SESSION:-}" ]; then
     ORCA_SPEECH_SESSION=1 exec dbus-run-session -- "$0" "$@"
@@ -71,6 +76,28 @@ separator=$(LC_ALL=$locale locale decimal_point 2>/dev/null || echo .)
 Step() { echo "$(date +%H:%M:%S.%N | cut -c1-15) ==== $1" >>"$out/steps"; }
 Type() { xdotool type --delay 150 "$1"; }
 Key() { xdotool key --delay 150 "$@"; }
+if [ -n "${ORCA_KEYPAD_PRESSES:-}" ]; then
+    calc_pid=${pids[-1]}
+    busy=()
+    for _ in $(seq "${ORCA_BUSY_LOOPS:-16}"); do
+        sh -c 'while :; do :; done' &
+        busy+=($!)
+        pids+=($!)
+    done
+    Type "12+3"; Key Return; sleep 2
+    for _ in $(seq "$ORCA_KEYPAD_PRESSES"); do Key KP_Enter; sleep 1; done
+    sleep 3
+    Type "+1"; Key Return; sleep 3
+    kill "${busy[@]}"
+    nodes=$(python3 -B "$(dirname "$0")/../tests/e2e/read_accessible.py" "$calc_pid")
+    display=$(printf '%s\n' "$nodes" | awk -F'\t' '$1 == "text" { print $3; exit }')
+    history=$(printf '%s\n' "$nodes" | awk -F'\t' '$1 == "label" && $2 ~ / = / { print $2; exit }')
+    verdict=unchanged
+    [ "$display" = 16 ] && [ "$history" = "15 + 1 = 16" ] || verdict=CHANGED
+    echo "$locale: keypad Enter $ORCA_KEYPAD_PRESSES times under ${#busy[@]} busy loops" \
+        "(load $(cut -d' ' -f1 /proc/loadavg)): display \"$display\", history \"$history\": $verdict"
+    exit 0
+fi
 Step "Tab round: the display and the sixteen buttons, back to the window"
 for _ in $(seq 18); do Key Tab; sleep 1.2; done
 Step "12, then Tab on to Minus"; Type "12"; for _ in $(seq 13); do Key Tab; done; sleep 2
