@@ -1,16 +1,17 @@
 // The calculator program. Before the toolkit starts: closed standard streams opened on
 // /dev/null, the ending signals caught, the platform chosen (an X display that does not
-// answer ends the start here), the toolkit's first messages held. Then the application
-// object (which offers each key to a screen reader that listens for keys before the window
-// gets it) and the desktop entry it belongs to, what assistive technology is told, the
-// window's look (the desktop's light, dark or high-contrast choice, followed live) and
-// icon, the error report, the window, its endings (a termination request
+// answer ends the start here) and the input method for it, the toolkit's first messages
+// held. Then the application object (which offers each key to a screen reader that listens
+// for keys before the window gets it) and the desktop entry it belongs to, what assistive
+// technology is told, the window's look (the desktop's light, dark or high-contrast choice,
+// followed live) and icon, the error report, the window, its endings (a termination request
 // closes it, the session manager's save keeps its placement), and the event loop.
 #include "Accessibility.h"
 #include "Application.h"
 #include "DesktopLook.h"
 #include "ErrorReport.h"
 #include "ExecutablePaths.h"
+#include "InputMethodChoice.h"
 #include "LocaleSeparator.h"
 #include "LookStyle.h"
 #include "PlatformChoice.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
                      programName, platform.silentDisplay.c_str());
         return 1;
     }
+    calc::ChooseInputMethod();
     calc::HoldStartupMessages(programName);
     calc::Application application(argc, argv);
     calc::ReleaseStartupMessages();
