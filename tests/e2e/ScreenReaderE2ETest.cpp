@@ -161,6 +161,28 @@ std::unique_ptr<ChildProcess> StartReader(const std::string& log, const char* de
     return reader;
 }
 
+// A reader started after the window, as Orca often is, has its keys offered from then on:
+// the registry tells the window that a reader now listens.
+TEST_F(ScreenReader, AReaderStartedAfterTheWindowHasItsKeysOffered)
+{
+    StartAndWaitForWindow();
+    app->Type("12+3");
+    app->Key("Return");
+    ExpectDisplay("15");
+    const std::string readerLog = folder.path().string() + "/reader";
+    const auto reader = StartReader(readerLog, "0.4");
+    app->Key("shift");
+    EXPECT_TRUE(
+        WaitFor([&] { return ReadBytes(readerLog).find("passed 0xffe1\n") != std::string::npos; },
+                std::chrono::seconds(10)))
+        << "no key was offered to the reader";
+    app->Key("KP_Enter");
+    app->Type("+1");
+    app->Key("Return");
+    ExpectDisplay("16");
+    EXPECT_TRUE(app->HasAccessibleNode("label\t15 + 1 = 16\t")) << "keypad Enter pressed =";
+}
+
 // The window's pixels, as a PNG file's bytes.
 std::string Pixels(const std::string& folder, const std::string& window)
 {
