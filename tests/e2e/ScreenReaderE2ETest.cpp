@@ -233,6 +233,39 @@ TEST_F(ScreenReader, AStoppedBusAtTheFirstKeyNeverFreezesTheWindow)
         << ReadBytes(app->placementFile());
 }
 
+// A reader that stops answering (hung, or held in a debugger) keeps the key it was offered:
+// the window does not act on it too, and the next keys reach the window at once.
+TEST_F(ScreenReader, AFrozenReaderCostsOneKeyAndTheNextGoOn)
+{
+    const std::string readerLog = folder.path().string() + "/reader";
+    const auto reader = StartReader(readerLog, "0");
+    StartAndWaitForWindow();
+    app->Type("12+3");
+    app->Key("Return");
+    ExpectDisplay("15");
+    {
+        StoppedProcess frozen(reader->pid());
+        app->Key("KP_Enter");
+        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+        EXPECT_TRUE(app->HasAccessibleNode("label\t12 + 3 = 15\t")) << "keypad Enter pressed =";
+        const std::string before = Pixels(folder.path().string(), app->window());
+        const auto typed = std::chrono::steady_clock::now();
+        app->Type("7");
+        EXPECT_TRUE(WaitFor([&] { return Pixels(folder.path().string(), app->window()) != before; },
+                            std::chrono::seconds(2)))
+            << "the window did not draw a key typed after the wait";
+        EXPECT_LT(std::chrono::steady_clock::now() - typed, std::chrono::milliseconds(1000));
+    }
+    EXPECT_TRUE(
+        WaitFor([&] { return ReadBytes(readerLog).find("taken 0xff8d\n") != std::string::npos; },
+                std::chrono::seconds(10)))
+        << "the reader never got keypad Enter";
+    app->Type("+1");
+    app->Key("Return");
+    ExpectDisplay("8");
+    EXPECT_TRUE(app->HasAccessibleNode("label\t7 + 1 = 8\t"));
+}
+
 // Once a stopped bus runs again, the keys are offered again: keypad Enter, which the reader
 // takes, never presses "＝".
 TEST_F(ScreenReader, KeysAreOfferedAgainOnceTheBusAnswers)
