@@ -53,7 +53,7 @@
     <message>
         <source>−</source>
         <comment>minus as the voice should say it, before a number or between two</comment>
-        <translation>menos</translation>
+        <translation>−</translation>
     </message>
     <message>
         <source>comma</source>

@@ -49,10 +49,10 @@ const SpokenNames kSpokenNames[] = {
      "Anzeige", "Rechenverlauf", "Rechner", "Gleitkommaüberlauf.", "3 − 12 = −9"},
     {"French", "fr_FR", "Divisé par", "Multiplié par", "Moins", "Plus", "Égal", "Point décimal",
      "Affichage", "Historique du calcul", "Calculatrice",
-     "Dépassement de capacité en virgule flottante.", "3 moins 12 = moins 9"},
+     "Dépassement de capacité en virgule flottante.", "3 − 12 = −9"},
     {"Spanish", "es_ES", "Dividido por", "Multiplicado por", "Menos", "Más", "Igual",
      "Punto decimal", "Pantalla", "Historial del cálculo", "Calculadora",
-     "Desbordamiento de coma flotante.", "3 menos 12 = menos 9"},
+     "Desbordamiento de coma flotante.", "3 − 12 = −9"},
     {"SimplifiedChinese", "zh_CN", "除以", "乘以", "减", "加", "等于", "小数点", "显示", "计算历史",
      "计算器", "浮点数溢出", "3 − 12 = −9"},
     // Simplified Chinese is a script, not a country: Singapore writes it too.
@@ -63,7 +63,7 @@ const SpokenNames kSpokenNames[] = {
     // In kana: the one Japanese voice reads kana and drops kanji.
     {"Japanese", "ja_JP", "わる", "かける", "ひく", "たす", "イコール", "しょうすうてん",
      "ひょうじ", "けいさんの りれき", "でんたく", "ふどうしょうすうてんすうの オーバーフロー",
-     "3 マイナス 12 = マイナス 9"},
+     "3 − 12 = −9"},
 };
 
 // A failing row names its language, not its bytes.
@@ -207,11 +207,11 @@ const SpokenNumber kSpokenNumbers[] = {
     {"EnglishNegativeFraction", "en_US", ".", "-0.25", "−0.25"},
     {"EnglishNegativeExponent", "en_US", ".", "1E-5", "1E−5"},
     {"GermanNegativeFraction", "de_DE", ",", "-0,25", "−0,25"},
-    {"FrenchNegativeFraction", "fr_FR", ",", "-0,25", "moins 0 virgule 25"},
-    {"FrenchNegativeExponent", "fr_FR", ",", "1E-5", "1E moins 5"},
+    {"FrenchNegativeFraction", "fr_FR", ",", "-0,25", "−0 virgule 25"},
+    {"FrenchNegativeExponent", "fr_FR", ",", "1E-5", "1E−5"},
     {"FrenchFractionWithExponent", "fr_FR", ",", "1,5E20", "1 virgule 5E20"},
-    {"SpanishNegativeExponent", "es_ES", ",", "-1,5E-20", "menos 1,5E menos 20"},
-    {"JapaneseNegativeFraction", "ja_JP", ".", "-0.25", "マイナス 0 てん 25"},
+    {"SpanishNegativeExponent", "es_ES", ",", "-1,5E-20", "−1,5E−20"},
+    {"JapaneseNegativeFraction", "ja_JP", ".", "-0.25", "−0 てん 25"},
     {"JapaneseFractionWithExponent", "ja_JP", ".", "1.5E20", "1 てん 5E20"},
 };
 
