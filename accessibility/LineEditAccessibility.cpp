@@ -1,5 +1,7 @@
 #include "LineEditAccessibility.h"
 
+#include "WrittenText.h"
+
 #include <QAccessibleWidget>
 #include <QLineEdit>
 
@@ -45,7 +47,8 @@ public:
         return QAccessibleWidget::interface_cast(t);
     }
 
-    // The text: one run from the first character to the last, without attributes.
+    // The text: one run from the first character to the last, without attributes, in the
+    // written form a reader reviews and brailles; the field keeps its own.
     QString attributes(int offset, int* startOffset, int* endOffset) const override
     {
         const bool inside = offset >= 0 && offset < characterCount();
@@ -56,7 +59,7 @@ public:
     QString text(int startOffset, int endOffset) const override
     {
         if (startOffset < 0 || endOffset < startOffset) return QString();
-        return edit()->text().mid(startOffset, endOffset - startOffset);
+        return WrittenText(edit()->text().mid(startOffset, endOffset - startOffset));
     }
     int characterCount() const override { return static_cast<int>(edit()->text().size()); }
     int cursorPosition() const override { return edit()->cursorPosition(); }

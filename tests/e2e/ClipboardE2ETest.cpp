@@ -39,9 +39,12 @@ protected:
     {
         if (app && app->Running()) app->CloseThroughWindowManager();
     }
-    // The display's text as a reader finds it, whatever the language of its name.
-    bool DisplayShows(const std::string& text)
+    // The display's text as a reader finds it, whatever the language of its name: with the
+    // minus sign where the screen shows a hyphen.
+    bool DisplayShows(std::string text)
     {
+        for (std::size_t at = 0; (at = text.find('-', at)) != std::string::npos;)
+            text.replace(at, 1, "\u2212");
         return WaitFor(
             [&] {
                 for (const std::string& node : app->AccessibleNodes())

@@ -111,7 +111,7 @@ TEST_F(ScreenReader, GermanNamesAndAMinusInTheResult)
         return std::find(nodes.begin(), nodes.end(), line) != nodes.end();
     };
     EXPECT_TRUE(has("frame\tRechner\t"));
-    EXPECT_TRUE(has("text\tAnzeige\t-9")) << "the display itself keeps its text";
+    EXPECT_TRUE(has("text\tAnzeige\t\u22129")) << "the display's text is read with the minus sign";
     EXPECT_TRUE(has("label\t3 \u2212 12 = \u22129\t"));
     for (const char* name : {"Geteilt durch", "Mal", "Minus", "Plus", "Gleich", "Komma", "7", "0"})
         EXPECT_TRUE(has(std::string("push button\t") + name + "\t")) << name;

@@ -95,6 +95,23 @@ TEST_F(DisplayFocus, TextIsOneRunAndEditsTheDisplay)
     EXPECT_TRUE(field->state().editable);
 }
 
+// Read with the minus sign, which the voice says as minus where it says the hyphen as
+// "dash" or not at all; the field itself keeps the hyphen.
+TEST_F(DisplayFocus, TextGivesTheMinusSignAndTheFieldKeepsItsHyphen)
+{
+    Click("0.00001－0.0001＝");
+    ASSERT_EQ(display(), "-9E-5");
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(edit())->textInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->characterCount(), 5);
+    EXPECT_EQ(text->text(0, 5), QStringLiteral("\u22129E\u22125"));
+    EXPECT_EQ(text->text(3, 5), QStringLiteral("\u22125")) << "offsets are the field's";
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end),
+              QStringLiteral("\u22129E\u22125"));
+    EXPECT_EQ(display(), "-9E-5");
+}
+
 TEST_F(DisplayFocus, ByTheMouseSelectsNothing)
 {
     Click("15");
