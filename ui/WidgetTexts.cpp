@@ -2,6 +2,7 @@
 
 #include "Announcement.h"
 #include "SpokenText.h"
+#include "WrittenText.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,5 +42,6 @@ void WidgetTexts::ResultWritten()
     // A reader already speaks the new text of the display it is on; telling it again
     // would say the result twice.
     if (!display_->hasFocus())
-        announcement_.Announce(calc::SpokenText(display_->text(), separator_));
+        announcement_.Announce(calc::SpokenText(display_->text(), separator_),
+                               calc::WrittenText(display_->text()));
 }

@@ -22,12 +22,28 @@ NotificationLog::~NotificationLog() = default;
 
 std::vector<std::string> NotificationLog::From(pid_t pid) const
 {
+    return Field(pid, 0);
+}
+
+std::vector<std::string> NotificationLog::BrailledFrom(pid_t pid) const
+{
+    return Field(pid, 1);
+}
+
+std::vector<std::string> NotificationLog::Field(pid_t pid, int field) const
+{
     const std::string prefix = std::to_string(pid) + "\t";
     std::istringstream in(ReadBytes(file_));
-    std::vector<std::string> names;
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with(prefix)) names.push_back(line.substr(prefix.size()));
-    return names;
+    std::vector<std::string> found;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with(prefix)) continue;
+        std::istringstream fields(line.substr(prefix.size()));
+        std::string value;
+        for (int i = 0; i <= field; i++)
+            if (!std::getline(fields, value, '\t')) value.clear();
+        found.push_back(value);
+    }
+    return found;
 }
 
 } // namespace e2e

@@ -19,10 +19,14 @@ public:
     explicit NotificationLog(const std::string& folder);
     ~NotificationLog();
 
-    // The names of the notifications one process has shown so far, in order.
+    // What a reader heard of the notifications one process has shown so far, in order.
     std::vector<std::string> From(pid_t pid) const;
+    // What a reader's braille line showed of them.
+    std::vector<std::string> BrailledFrom(pid_t pid) const;
 
 private:
+    std::vector<std::string> Field(pid_t pid, int field) const;
+
     std::string file_;
     std::unique_ptr<ChildProcess> listener_;
 };

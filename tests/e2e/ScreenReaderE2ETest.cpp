@@ -44,6 +44,7 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     std::vector<std::string> Heard() { return log->From(app->pid()); }
+    std::vector<std::string> Brailled() { return log->BrailledFrom(app->pid()); }
 
     TempFolder folder;
     std::unique_ptr<NotificationLog> log;
@@ -106,6 +107,7 @@ TEST_F(ScreenReader, GermanNamesAndAMinusInTheResult)
     ASSERT_TRUE(app->Press({"3", "Minus", "1", "2", "Gleich"}));
     EXPECT_TRUE(WaitFor([&] { return !Heard().empty(); }, std::chrono::seconds(10)));
     EXPECT_EQ(Heard(), std::vector<std::string>{"\u22129"});
+    EXPECT_EQ(Brailled(), std::vector<std::string>{"\u22129"});
     const std::vector<std::string> nodes = app->AccessibleNodes();
     const auto has = [&](const std::string& line) {
         return std::find(nodes.begin(), nodes.end(), line) != nodes.end();
@@ -298,6 +300,7 @@ struct LocaleCase {
     const char* locale;
     const char* typed;
     const char* heard;
+    const char* brailled;
     const char* history;
 };
 
@@ -322,20 +325,28 @@ TEST_P(LocaleRuns, TypedKeysGiveTheHeardResult)
         << "the history line never read " << c.history;
     EXPECT_TRUE(WaitFor([&] { return !Heard().empty(); }, std::chrono::seconds(5)));
     EXPECT_EQ(Heard(), std::vector<std::string>{c.heard});
+    EXPECT_EQ(Brailled(), std::vector<std::string>{c.brailled});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, LocaleRuns,
-    testing::Values(LocaleCase{"GermanCommaKeyIsThePoint", "de_DE.UTF-8", "1,5+1,5", "3",
-                               "1,5 + 1,5 = 3"},
-                    // The French voice drops a lone comma: it is told as a word.
-                    LocaleCase{"FrenchCommaIsToldAsAWord", "fr_FR.UTF-8", "1,5+3", "4 virgule 5",
-                               "1 virgule 5 + 3 = 4 virgule 5"},
-                    LocaleCase{"CommaIsIgnoredWhereThePointIsTheSeparator", "C.UTF-8", "1,5+1",
-                               "16", "15 + 1 = 16"},
-                    // Too wide for the default window: drawn cut on the left, read whole.
-                    LocaleCase{"ClippedHistoryIsReadWhole", "C.UTF-8", "1234567890.12345+3",
-                               "1234567893.12345", "1234567890.12345 + 3 = 1234567893.12345"}),
+    testing::Values(
+        LocaleCase{"GermanCommaKeyIsThePoint", "de_DE.UTF-8", "1,5+1,5", "3", "3", "1,5 + 1,5 = 3"},
+        // The French voice drops a lone comma: it is told as a word, and
+        // brailled as written.
+        LocaleCase{"FrenchCommaIsToldAsAWord", "fr_FR.UTF-8", "1,5+3", "4 virgule 5", "4,5",
+                   "1 virgule 5 + 3 = 4 virgule 5"},
+        LocaleCase{"SpanishCommaIsToldAsWritten", "es_ES.UTF-8", "1,5+3", "4,5", "4,5",
+                   "1,5 + 3 = 4,5"},
+        LocaleCase{"JapanesePointIsToldInKana", "ja_JP.UTF-8", "1.5+3", "4 てん 5", "4.5",
+                   "1 てん 5 + 3 = 4 てん 5"},
+        LocaleCase{"ChinesePointIsToldAsAWord", "zh_CN.UTF-8", "1.5+3", "4点5", "4.5",
+                   "1点5 + 3 = 4点5"},
+        LocaleCase{"CommaIsIgnoredWhereThePointIsTheSeparator", "C.UTF-8", "1,5+1", "16", "16",
+                   "15 + 1 = 16"},
+        // Too wide for the default window: drawn cut on the left, read whole.
+        LocaleCase{"ClippedHistoryIsReadWhole", "C.UTF-8", "1234567890.12345+3", "1234567893.12345",
+                   "1234567893.12345", "1234567890.12345 + 3 = 1234567893.12345"}),
     [](const testing::TestParamInfo<LocaleCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Unit1.h"
 
 #include <QAccessible>
+#include <QAccessibleTextInterface>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,22 +44,46 @@ inline const GridResizeCase kGridResizeCases[] = {{{400, 600}, {400, 543}, 68},
                                                   {{320, 201}, {320, 144}, 18}};
 
 // The hidden notification a window tells results with, as assistive technology finds it
-// among the window's children, and the words a reader takes from it: those of its labels.
+// in the status bar among the window's children, and what a reader takes from it as Orca
+// 43 does: it speaks the notification's name and its labels' names, and brailles the
+// labels, each by its name or else by its text.
 inline QAccessibleInterface* Notification(QWidget* window)
 {
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
-    for (int i = 0; root && i < root->childCount(); ++i)
-        if (root->child(i)->role() == QAccessible::Notification) return root->child(i);
+    for (int i = 0; root && i < root->childCount(); ++i) {
+        QAccessibleInterface* bar = root->child(i);
+        if (bar->role() != QAccessible::StatusBar) continue;
+        for (int j = 0; j < bar->childCount(); ++j)
+            if (bar->child(j)->role() == QAccessible::Notification) return bar->child(j);
+    }
     return nullptr;
+}
+inline QList<QAccessibleInterface*> NoticeLabels(QAccessibleInterface* notice)
+{
+    QList<QAccessibleInterface*> labels;
+    for (int i = 0; notice && i < notice->childCount(); ++i)
+        if (notice->child(i)->role() == QAccessible::StaticText) labels << notice->child(i);
+    return labels;
 }
 inline QString Told(QWidget* window)
 {
     QAccessibleInterface* notice = Notification(window);
     QStringList words;
-    for (int i = 0; notice && i < notice->childCount(); ++i)
-        if (notice->child(i)->role() == QAccessible::StaticText)
-            words << notice->child(i)->text(QAccessible::Name);
+    if (notice) words << notice->text(QAccessible::Name);
+    for (QAccessibleInterface* label : NoticeLabels(notice))
+        words << label->text(QAccessible::Name);
+    words.removeAll(QString());
     return words.join(QLatin1Char(' '));
+}
+inline QString Brailled(QWidget* window)
+{
+    QString shown;
+    for (QAccessibleInterface* label : NoticeLabels(Notification(window))) {
+        QAccessibleTextInterface* text = label->textInterface();
+        const QString name = label->text(QAccessible::Name);
+        shown += !name.isEmpty() || !text ? name : text->text(0, text->characterCount());
+    }
+    return shown;
 }
 
 class FormTest : public testing::Test

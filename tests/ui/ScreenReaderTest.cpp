@@ -33,18 +33,18 @@ TEST_F(ToldResults, CarryTheLastResultAndNothingElse)
     EXPECT_EQ(Told(form.get()), QStringLiteral("\u22129")) << "a reader hears minus, not dash";
     EXPECT_EQ(edit()->accessibleDescription(), QStringLiteral("3 \u2212 12 = \u22129"));
 
+    EXPECT_EQ(Brailled(form.get()), QStringLiteral("\u22129"));
     auto* widget = qobject_cast<QWidget*>(notice->object());
     ASSERT_NE(widget, nullptr);
     EXPECT_FALSE(widget->isVisible());
     EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
-    // Orca speaks the notification's name and its showing labels, and brailles the labels
-    // alone: the words are one showing label, and the notification has no name of its own.
-    EXPECT_EQ(notice->text(QAccessible::Name), QString()) << "spoken once, not twice";
+    EXPECT_EQ(notice->parent()->role(), QAccessible::StatusBar) << "Orca says no role before it";
+    EXPECT_TRUE(notice->parent()->rect().isEmpty()) << "a review of the window does not find it";
+    EXPECT_TRUE(notice->rect().isEmpty());
     ASSERT_EQ(notice->childCount(), 1);
     QAccessibleInterface* words = notice->child(0);
     EXPECT_EQ(words->role(), QAccessible::StaticText);
-    EXPECT_FALSE(words->state().invisible) << "a reader takes only a label it sees";
-    EXPECT_TRUE(words->rect().isEmpty()) << "a review of the window does not find it";
+    EXPECT_TRUE(words->rect().isEmpty());
 }
 
 using DisplayFocus = FormTest;

@@ -131,6 +131,8 @@ TEST_P(SpokenNamesIn, EveryControlAndTheOverflow)
     ASSERT_EQ(form.findChild<QLabel*>("Label1")->text(), QStringLiteral("3 - 12 = -9"));
     EXPECT_EQ(Control(form, "Edit1")->accessibleDescription().toStdString(), n.spokenSum);
     EXPECT_EQ(Name(Control(form, "Label1")), n.spokenSum) << "flat review reads the line itself";
+    EXPECT_EQ(Told(&form), QStringLiteral("\u22129"));
+    EXPECT_EQ(Brailled(&form), QStringLiteral("\u22129"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SpokenNamesIn, testing::ValuesIn(kSpokenNames),
@@ -182,6 +184,7 @@ TEST_P(SpokenDecimalIn, KeyHistoryAndResult)
     EXPECT_EQ(Name(Control(form, "Label1")), d.sum);
     EXPECT_EQ(Control(form, "Edit1")->accessibleDescription().toStdString(), d.sum);
     EXPECT_EQ(Told(&form).toStdString(), d.result);
+    EXPECT_EQ(Brailled(&form), "4" + separator + "5") << "braille writes the result as shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SpokenDecimalIn, testing::ValuesIn(kSpokenDecimals),
