@@ -1,7 +1,8 @@
 #pragma once
 // The application's report of an error that left an event handler: a message box with the
 // error's text, a full stop and OK, titled with the window's caption. A reader hears the
-// box by the window's accessible name and the error in its spoken words. It does not log.
+// error in its spoken words, which name the box (else the window's accessible name does).
+// It does not log.
 #include <QString>
 
 class QWidget;

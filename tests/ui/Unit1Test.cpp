@@ -293,7 +293,8 @@ TEST(MessageBoxReport, ShowsTextWithFullStopAndOkThenReturns)
     ASSERT_TRUE(seen);
     EXPECT_EQ(text, QStringLiteral("浮動小数点数のオーバーフロー."));
     EXPECT_EQ(title, QStringLiteral("電卓"));
-    EXPECT_EQ(boxName, QStringLiteral("Calculator")) << "a reader hears the window's name";
+    EXPECT_EQ(boxName, QStringLiteral("Floating point overflow."))
+        << "the braille line shows the box by its name";
     EXPECT_EQ(spokenText, QStringLiteral("Floating point overflow.")) << "and words it can say";
     EXPECT_EQ(buttons.size(), 1);
     form.findChild<QPushButton*>("Button13")->click();
