@@ -100,12 +100,22 @@ if [ -n "${ORCA_KEYPAD_PRESSES:-}" ]; then
 fi
 Step "Tab round: the display and the sixteen buttons, back to the window"
 for _ in $(seq 18); do Key Tab; sleep 1.2; done
+# Ten results, each followed by the window's notification; the operands are typed and
+# Minus is pressed with Space on its button, where the focus stays.
 Step "12, then Tab on to Minus"; Type "12"; for _ in $(seq 13); do Key Tab; done; sleep 2
-Step "Space on Minus"; Key space; sleep 2
-Step "3 Enter: 12 − 3 ＝"; Type "3"; Key Return; sleep 3
-Step "3, Space on Minus, 12 Enter: 3 − 12 ＝"; Type "3"; Key space; Type "12"; Key Return
-sleep 3
-Step "1${separator}5 + 3 Enter"; Type "1${separator}5+3"; Key Return; sleep 3
+# EXPRESSION RESULT, both written with "." for the separator; in the expression "-" is
+# Space on Minus.
+Result() {
+    local part
+    for part in $(echo "$1" | sed 's/-/ - /g; s/+/ + /g'); do
+        if [ "$part" = - ]; then Key space; else Type "${part//./$separator}"; fi
+    done
+    Step "result: $1 = $2"; Key Return; sleep 3
+}
+Key space; Type "3"; Step "result: 12-3 = 9"; Key Return; sleep 3
+Result 3-12 -9; Result 1.5+3 4.5; Result 0.5-1 -0.5; Result 2.5+0.25 2.75
+Result 0.25-3 -2.75; Result 100+23 123; Result 0.1+0.2 0.3; Result 0.00001-0.0001 -9E-5
+Result 0.00001+0.00008 9E-5
 Step "Tab on to the display"; for _ in $(seq 6); do Key Tab; done; sleep 3
 Step "Flat review: on, the line above (the history line), off"
 Key KP_Subtract; sleep 2; Key KP_Home; sleep 3; Key KP_Subtract; sleep 2
@@ -138,4 +148,10 @@ grep -a -o 'Command sent to output module: |<speak>.*</speak>|' "$out/speechd-lo
     while IFS= read -r text; do
         printf '    %s  ->  %s\n' "$text" "$(espeak-ng -q -x -v "$voice" "$text" | tr '\n' ' ')"
     done
+# The table of the results and the display's steps, given the tool that tells a number's
+# spoken form (built with the tests).
+spoken_text=${SPOKEN_TEXT:-$(dirname "$calc")/../tests/accessibility/spoken_text}
+if [ -x "$spoken_text" ]; then
+    python3 "$(dirname "$0")/orca_results.py" "$out" "$spoken_text" "${locale%%.*}" "$voice"
+fi
 echo "(logs: $out)"
