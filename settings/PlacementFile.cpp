@@ -17,9 +17,7 @@ namespace calc
 namespace
 {
 
-// A placement file holds a few lines; a file far larger is no placement file, and reading it
-// whole would hold the start back for as long as it takes.
-constexpr off_t kLargestFile = off_t{1} << 20;
+constexpr off_t kLargestFile = static_cast<off_t>(kLargestPlacementFile);
 
 // Some FUSE file systems (bindfs) answer ENOENT for a moment to an open of a name that another
 // process is renaming a file over. A name that stat still finds is not missing: it is opened
@@ -69,7 +67,7 @@ ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes)
             }
             bytes.append(buffer, static_cast<std::size_t>(length));
             // A file that grows while it is read is no smaller for it.
-            if (bytes.size() > static_cast<std::size_t>(kLargestFile)) {
+            if (bytes.size() > kLargestPlacementFile) {
                 result = ReadOutcome::Unreadable;
                 break;
             }
@@ -236,12 +234,25 @@ public:
         }
         // Some file systems (FUSE ones among them) take no rename flags; a link is as sure.
         if (errno != EINVAL) Fail("cannot create", target_, errno);
-        if (linkat(folder_, name_.c_str(), folder_, target_.c_str(), 0) != 0) {
-            Fail(errno == EEXIST ? "appeared meanwhile:" : "cannot create", target_, errno);
-        }
+        if (linkat(folder_, name_.c_str(), folder_, target_.c_str(), 0) == 0) return;
+        if (errno == EEXIST) Fail("appeared meanwhile:", target_, errno);
+        if (!NoLinksHere(errno)) Fail("cannot create", target_, errno);
+        // FAT and exFAT through FUSE offer neither: one last look, then a plain rename. Only
+        // a file made in the instant between the two could be replaced.
+        struct stat info {
+        };
+        if (fstatat(folder_, target_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+            Fail("appeared meanwhile:", target_);
+        RenameOverTarget();
     }
 
 private:
+    // The answers of a file system that keeps one name for each file.
+    static bool NoLinksHere(int error)
+    {
+        return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+    }
+
     // Names the unnamed file ".<name>.new". A save killed between its naming and its rename
     // leaves its complete file there, so whatever has that name goes first; when it cannot
     // (a folder, another user's file in a sticky folder), a unique name serves instead.
@@ -310,7 +321,8 @@ void ReplaceFileAtomically(const std::string& path, std::string_view bytes, Save
             // Only root may give files away; an ordinary user keeps owning the new file.
         }
         if (fchmod(file.fd(), existing->st_mode & 07777) != 0) {
-            Fail("cannot set the mode of the new content of", target, errno);
+            // FAT keeps no modes (fusefat answers ENOSYS): the new file stays private, which
+            // is no reason to lose the save.
         }
     }
     WriteAll(file.fd(), bytes, target);

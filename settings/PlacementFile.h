@@ -1,6 +1,7 @@
 #pragma once
 // The placement file on disk: read whole, and replaced whole so that a crash leaves either
 // the old or the new bytes under its name. Knows nothing about what the bytes say.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,9 +18,13 @@ public:
 
 enum class ReadOutcome { Read, Missing, Unreadable };
 
+// A placement file holds a few lines; a file far larger is no placement file, and reading it
+// whole would hold the start back for as long as it takes.
+constexpr std::size_t kLargestPlacementFile = std::size_t{1} << 20;
+
 // The whole content of a regular file, read without blocking (a FIFO or device in its place
-// reads as Unreadable, and so does a file of more than 1 MiB). A name that cannot be opened
-// but is there is tried again for a few milliseconds, then reads as Unreadable: only a name
+// reads as Unreadable, and so does a file larger than kLargestPlacementFile). A name that cannot be
+// opened but is there is tried again for a few milliseconds, then reads as Unreadable: only a name
 // that is not there is Missing. bytes is left empty unless Read. Opens no other file.
 ReadOutcome ReadWholeFile(const std::string& path, std::string& bytes);
 
@@ -35,9 +40,12 @@ enum class SaveOver { File, Nothing };
 // naming and the rename, ".<name>.new", which the next save removes first; elsewhere a kill
 // before the rename leaves its file as ".<name>.new-<pid>-<n>". Throws PlacementFileError, the
 // target left as it was, when the target is read-only (no write bit set, or access() refuses), not
-// a regular file, or its folder is unusable. Expecting Nothing, it never replaces a file: one that
-// is there, or that appears before the new file is in place, fails the save and stays as it is.
-// Does not lock: of two saves at once, each leaves a complete file, and one of them may fail.
+// a regular file, or its folder is unusable. A mode the file system cannot hold (FAT) leaves the
+// new file private. Expecting Nothing, it never replaces a file: one that is there, or that appears
+// before the new file is in place, fails the save and stays as it is; on a file system that offers
+// neither a no-replace rename nor links (FAT and exFAT through FUSE), only one that appears in the
+// instant after a last look could be replaced. Does not lock: of two saves at once, each leaves a
+// complete file, and one of them may fail.
 void ReplaceFileAtomically(const std::string& path, std::string_view bytes,
                            SaveOver expected = SaveOver::File);
 

@@ -55,10 +55,15 @@ void TIniFile::WriteInteger(std::string_view section, std::string_view key, int 
 void TIniFile::UpdateFile()
 {
     if (!unsaved_) return;
+    const std::string bytes = EncodeIniBytes(text_.encoding, text_.text);
+    // The next start would leave such a file alone, and every save after it too.
+    if (bytes.size() > kLargestPlacementFile)
+        throw PlacementFileError(path_ + " would grow beyond the " +
+                                 std::to_string(kLargestPlacementFile) +
+                                 " bytes a start reads, so it is left as it is");
     // A file read as missing may stand there by now, written by someone else: it is not
     // ours to replace with what was meant for an empty file.
-    ReplaceFileAtomically(path_, EncodeIniBytes(text_.encoding, text_.text),
-                          missing_ ? SaveOver::Nothing : SaveOver::File);
+    ReplaceFileAtomically(path_, bytes, missing_ ? SaveOver::Nothing : SaveOver::File);
     unsaved_ = false;
     missing_ = false;
 }

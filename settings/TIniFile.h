@@ -32,8 +32,9 @@ public:
     void WriteInteger(std::string_view section, std::string_view key, int value);
 
     // Replaces the file with the text when a write changed it; a file that was missing when
-    // read is created, and one that appeared since is left as it is (PlacementFileError). On
-    // PlacementFileError the change stays unsaved.
+    // read is created, and one that appeared since is left as it is (PlacementFileError), as
+    // is a file the text would make too large to read again. On PlacementFileError the
+    // change stays unsaved.
     void UpdateFile();
 
 private:

@@ -19,6 +19,8 @@
 #include <QStringView>
 
 #include <array>
+#include <cstdio>
+#include <exception>
 #include <string>
 
 namespace
@@ -281,7 +283,11 @@ void TForm1::SaveWindowPos(const QRect& outer)
             outer, filePlacement_, frame_.roundingSlack(), calc::WindowKnowsItsPosition());
         calc::WriteSavedBounds(placementFile_, save);
         filePlacement_ = save.bounds;
+    } catch (const std::exception& error) {
+        // A file that cannot be written keeps what it had; closing goes on regardless, and
+        // whoever wonders why the place was not kept finds the reason here.
+        std::fprintf(stderr, "%s: the window's place is not saved: %s\n",
+                     qPrintable(QCoreApplication::applicationName()), error.what());
     } catch (...) {
-        // A file that cannot be written keeps what it had; closing goes on regardless.
     }
 }

@@ -230,6 +230,19 @@ TEST_F(KilledSave, WithoutUnnamedFilesAKillMayLeaveOnlyItsOwnFile)
     KillAtEveryCall("create-named", std::nullopt, false, true);
 }
 
+// FAT and exFAT through FUSE offer no unnamed files, no rename flags and no links: the first
+// save still makes the file, and a kill anywhere leaves at most the save's own file beside it.
+TEST_F(KilledSave, OnFatThroughFuseAKillMayLeaveOnlyItsOwnFile)
+{
+    if (RunProgram(Probe("save-fat", newBytes)) == 77) GTEST_SKIP() << "no seccomp filter here";
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "two names" : "one name");
+        KillAtEveryCall("save-fat", oldBytes, linked, true);
+    }
+    SCOPED_TRACE("no file yet");
+    KillAtEveryCall("create-fat", std::nullopt, false, true);
+}
+
 // What the start reads of the files, as strace sees it: the placement file and nothing
 // beside it, however much it looks like a save's leftover or an older version's copy.
 TEST_F(KilledSave, StartReadsNothingButThePlacementFile)
@@ -318,6 +331,32 @@ TEST_F(UnsteadyFileSystem, SavesWhereProcIsEmpty)
         if (exitCode == 77) GTEST_SKIP() << "no user namespace or seccomp filter here";
         EXPECT_EQ(exitCode, 0);
         EXPECT_EQ(ReadBytes(path), newBytes);
+        EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
+    }
+}
+
+// FAT keeps no modes (fusefat refuses fchmod with ENOSYS) and no links: a save there keeps
+// the file's bytes, and a first save that finds a file by then leaves it alone.
+TEST_F(UnsteadyFileSystem, SavesOnFatThroughFuse)
+{
+    struct Case {
+        const char* row;
+        std::optional<std::string> old;
+        const char* mode;
+        int exitCode;
+        std::string after;
+    };
+    for (const Case& c : {
+             Case{"the first save", std::nullopt, "create-fat", 0, newBytes},
+             Case{"a later save", oldBytes, "save-fat", 0, newBytes},
+             Case{"a first save that finds a file", oldBytes, "create-fat", 1, oldBytes},
+         }) {
+        SCOPED_TRACE(c.row);
+        Lay(c.old, false);
+        const int exitCode = RunProgram(Probe(c.mode, newBytes));
+        if (exitCode == 77) GTEST_SKIP() << "no seccomp filter here";
+        EXPECT_EQ(exitCode, c.exitCode);
+        EXPECT_EQ(ReadBytes(path), c.after);
         EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
     }
 }

@@ -214,7 +214,8 @@ TEST_F(ReadAndSave, UnreadablePathsOpenEmptyAndAreNeverWritten)
 }
 
 // A file far larger than any placement file is left alone like an unreadable one, known from
-// its size before a byte is read: a 2 GiB file (a hole) costs the start nothing.
+// its size before a byte is read: a 2 GiB file (a hole) costs the start nothing. A save that
+// would grow a file past that size leaves it as it is: the next start would not read it.
 TEST_F(ReadAndSave, FileBeyondOneMebibyteIsNeitherReadNorWritten)
 {
     const std::string placement = "[Form]\nX=5\n";
@@ -222,9 +223,13 @@ TEST_F(ReadAndSave, FileBeyondOneMebibyteIsNeitherReadNorWritten)
         const char* row;
         off_t size;
         bool read;
+        const char* written = "6";
+        bool saved = true;
     };
     for (const Case& c : {
              Case{"exactly 1 MiB", off_t{1} << 20, true},
+             Case{"exactly 1 MiB, a save that would grow it", off_t{1} << 20, true, "66", false},
+             Case{"a byte short, a save that fills it", (off_t{1} << 20) - 1, true, "66", true},
              Case{"one byte more", (off_t{1} << 20) + 1, false},
              Case{"2 GiB, mostly a hole", off_t{2} << 30, false},
          }) {
@@ -238,9 +243,18 @@ TEST_F(ReadAndSave, FileBeyondOneMebibyteIsNeitherReadNorWritten)
         TIniFile ini(path);
         EXPECT_EQ(ini.ReadInteger("Form", "X", -1), c.read ? 5 : -1);
         if (c.read) {
-            ini.WriteInteger("Form", "X", 6);
-            ini.UpdateFile();
-            EXPECT_EQ(TIniFile(path).ReadInteger("Form", "X", -1), 6);
+            const std::string before = ReadBytes(path);
+            ini.WriteString("Form", "X", c.written);
+            if (c.saved) {
+                ini.UpdateFile();
+            } else {
+                EXPECT_THROW(ini.UpdateFile(), PlacementFileError);
+            }
+            const int now = TIniFile(path).ReadInteger("Form", "X", -1);
+            EXPECT_EQ(now, c.saved ? std::stoi(c.written) : 5);
+            if (!c.saved) {
+                EXPECT_TRUE(ReadBytes(path) == before) << "the file changed";
+            }
         } else {
             EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
             EXPECT_THROW(ini.WriteInteger("Form", "X", 6), PlacementFileError);

@@ -7,6 +7,8 @@
 //   placement_file_probe save-without-proc ...    either where /proc is empty, on a kernel
 //   placement_file_probe create-without-proc ...  that names no descriptor for an ordinary
 //                                                 user (Linux before 6.10)
+//   placement_file_probe save-fat PATH BYTES      either on a file system with no rename
+//   placement_file_probe create-fat PATH BYTES    flags, links or modes (FAT through FUSE)
 //   placement_file_probe read PATH                reads it as the program starts, prints X
 //   placement_file_probe update PATH              sets X, Y, W and H to 7 as the program's
 //                                                 close does
@@ -19,7 +21,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/audit.h>
@@ -44,24 +48,41 @@ constexpr unsigned kArch = 0;
 // The flag bit that asks for an unnamed file; O_TMPFILE is it together with O_DIRECTORY.
 constexpr unsigned kUnnamedFileBit = O_TMPFILE & ~O_DIRECTORY;
 
-// From here on, the call fails with error whenever a flag of flagBits is set in its
-// argument (the low half of it, on these little-endian machines).
-bool RefuseCallWithFlag(unsigned call, unsigned argument, unsigned flagBits, unsigned error)
+// A call the filter refuses: with error, whenever a flag of flagBits is set in its argument
+// (the low half of it, on these little-endian machines), or at every call for no flagBits.
+struct Refusal {
+    unsigned call;
+    unsigned argument;
+    unsigned flagBits;
+    unsigned error;
+};
+
+// From here on, each call is refused as the rules say.
+bool RefuseCalls(std::initializer_list<Refusal> refusals)
 {
     if (kArch == 0) return false;
-    struct sock_filter filter[] = {
+    std::vector<sock_filter> filter = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 0, 5),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 0, 3),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS,
-                 static_cast<unsigned>(offsetof(struct seccomp_data, args) + 8 * argument)),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, flagBits, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | error),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 0, 0), // to the end, set below
     };
-    struct sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]),
-                                 filter};
+    for (const Refusal& r : refusals) {
+        const sock_filter refuse = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | r.error);
+        filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)));
+        if (r.flagBits == 0) {
+            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, r.call, 0, 1));
+            filter.push_back(refuse);
+            continue;
+        }
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, r.call, 0, 3));
+        filter.push_back(
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS,
+                     static_cast<unsigned>(offsetof(struct seccomp_data, args) + 8 * r.argument)));
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, r.flagBits, 0, 1));
+        filter.push_back(refuse);
+    }
+    filter[1].jf = static_cast<unsigned char>(filter.size() - 2);
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    struct sock_fprog program = {static_cast<unsigned short>(filter.size()), filter.data()};
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
            prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
@@ -69,7 +90,17 @@ bool RefuseCallWithFlag(unsigned call, unsigned argument, unsigned flagBits, uns
 // From here on, an open that asks for an unnamed file fails as on a file system without them.
 bool RefuseUnnamedFiles()
 {
-    return RefuseCallWithFlag(__NR_openat, 2, kUnnamedFileBit, EOPNOTSUPP);
+    return RefuseCalls({{__NR_openat, 2, kUnnamedFileBit, EOPNOTSUPP}});
+}
+
+// From here on, the file system answers as FAT and exFAT through FUSE do: no unnamed files,
+// no rename flags, no links, no modes.
+bool ActAsFatThroughFuse()
+{
+    return RefuseCalls({{__NR_openat, 2, kUnnamedFileBit, EOPNOTSUPP},
+                        {__NR_renameat2, 4, RENAME_NOREPLACE, EINVAL},
+                        {__NR_linkat, 0, 0, EPERM},
+                        {__NR_fchmod, 0, 0, ENOSYS}});
 }
 
 bool WriteFile(const char* path, const std::string& text)
@@ -93,7 +124,7 @@ bool HideProcOnAnOlderKernel()
            WriteFile("/proc/self/gid_map", gid + " " + gid + " 1") &&
            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
            mount("none", "/proc", "tmpfs", 0, nullptr) == 0 &&
-           RefuseCallWithFlag(__NR_linkat, 4, AT_EMPTY_PATH, ENOENT);
+           RefuseCalls({{__NR_linkat, 4, AT_EMPTY_PATH, ENOENT}});
 }
 
 } // namespace
@@ -122,12 +153,13 @@ int main(int argc, char** argv)
     const std::string expected = mode.substr(0, dash);
     const std::string variant = mode.substr(dash);
     if ((expected != "save" && expected != "create") || argc != 4 ||
-        (variant != "" && variant != "-named" && variant != "-without-proc")) {
+        (variant != "" && variant != "-named" && variant != "-without-proc" && variant != "-fat")) {
         std::fprintf(stderr, "usage: %s MODE PATH BYTES, read PATH or update PATH\n", argv[0]);
         return 2;
     }
     if (variant == "-named" && !RefuseUnnamedFiles()) return 77;
     if (variant == "-without-proc" && !HideProcOnAnOlderKernel()) return 77;
+    if (variant == "-fat" && !ActAsFatThroughFuse()) return 77;
     try {
         calc::ReplaceFileAtomically(argv[2], argv[3],
                                     expected == "create" ? calc::SaveOver::Nothing
