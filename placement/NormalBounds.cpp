@@ -48,6 +48,13 @@ void NormalBounds::StatesChanged(const WindowStates& states, const WindowPlace& 
     }
 }
 
+void NormalBounds::Given(const WindowPlace& now)
+{
+    if (!states_.normal()) return;
+    seen_.clear();
+    Remember(now);
+}
+
 std::optional<QRect> NormalBounds::outer() const
 {
     if (seen_.empty()) return std::nullopt;

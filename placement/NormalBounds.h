@@ -32,6 +32,11 @@ public:
 
     void GeometryChanged(const WindowPlace& now);
     void StatesChanged(const WindowStates& states, const WindowPlace& now);
+    // The program itself gives the window these bounds. In the normal state they are its
+    // normal bounds from now on, whatever was seen before, and like a window's first bounds
+    // they stay through a change of state: a window manager that maximizes a window as large
+    // as the screen at its first map makes it no less the size it was given.
+    void Given(const WindowPlace& now);
 
     const WindowStates& states() const { return states_; }
     // The outer bounds, frame included, of the window's last moment in the normal state;

@@ -94,6 +94,7 @@ void WindowFrame::Fit(const std::optional<QRect>& client)
 // frame as the window manager states it.
 void WindowFrame::Place(const QRect& client)
 {
+    normal_.Given({client, frame(), place().available});
     QWindow* handle = window_->windowHandle();
     const QMargins known = frame();
     if (handle && window_->devicePixelRatioF() != 1.0 && !known.isNull()) {
@@ -162,6 +163,7 @@ void WindowFrame::SetOuter(const SavedBounds& outer)
     // Until the frame is known the outer bounds are all the window can ask for: the position
     // as the frame's, the size as the client's. They wait for the frame to be fitted.
     const QRect unframed = ClientFor(outer, QMargins());
+    normal_.Given({unframed, QMargins(), place().available});
     if (unframed.topLeft() != window_->pos()) window_->move(unframed.topLeft());
     window_->resize(unframed.size());
     learning_.Ask(outer);

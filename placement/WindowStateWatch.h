@@ -45,11 +45,12 @@ private:
         const char* atom;
         bool WindowStates::*member;
     };
-    static constexpr std::array<X11State, 4> kX11States{{
+    static constexpr std::array<X11State, 5> kX11States{{
         {"_NET_WM_STATE_MAXIMIZED_VERT", &WindowStates::maximizedVertically},
         {"_NET_WM_STATE_MAXIMIZED_HORZ", &WindowStates::maximizedHorizontally},
         {"_NET_WM_STATE_FULLSCREEN", &WindowStates::fullScreen},
         {"_NET_WM_STATE_HIDDEN", &WindowStates::minimized},
+        {"_NET_WM_STATE_SHADED", &WindowStates::shaded},
     }};
 
     void Report(const WindowStates& states);

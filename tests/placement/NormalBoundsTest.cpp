@@ -22,19 +22,30 @@ struct Announced {
     QRect client;
     QMargins frame;
 };
-using Step = std::variant<Moved, Announced>;
+// The program gave the window these bounds itself.
+struct Given {
+    QRect client;
+    QMargins frame;
+};
+using Step = std::variant<Moved, Announced, Given>;
 
 constexpr WindowStates kNormal{};
 constexpr WindowStates kMaximized{true, true, false, false};
 constexpr WindowStates kTall{true, false, false, false};
 constexpr WindowStates kFullScreen{false, false, true, false};
 constexpr WindowStates kMinimized{false, false, false, true};
+constexpr WindowStates kShaded{false, false, false, false, true};
 
 const QMargins kOpenbox(1, 20, 1, 5);
 const QMargins kXfwm4(5, 29, 5, 5);
 const QMargins kXfwm4Maximized(0, 24, 0, 0);
 const QMargins kFluxbox(1, 20, 1, 4);
 const QMargins kIcewm(5, 24, 5, 5);
+const QMargins kMutter(0, 37, 0, 0);
+// fluxbox's frame of a shaded window: the handle at the bottom is gone.
+const QMargins kFluxboxShaded(1, 20, 1, 0);
+// The design size the window has before it reads the placement file.
+const QRect kDesign(0, 0, 320, 240);
 
 QRect NormalOuter(const std::vector<Step>& steps, const QRect& available)
 {
@@ -45,6 +56,8 @@ QRect NormalOuter(const std::vector<Step>& steps, const QRect& available)
         else if (const auto* announced = std::get_if<Announced>(&step))
             bounds.StatesChanged(announced->states,
                                  {announced->client, announced->frame, available});
+        else if (const auto* given = std::get_if<Given>(&step))
+            bounds.Given({given->client, given->frame, available});
     }
     return bounds.outer().value_or(QRect());
 }
@@ -128,6 +141,38 @@ TEST(NormalBounds, StateChangesKeepTheBoundsOfTheNormalState)
          {Moved{{301, 20, 398, 999}, kOpenbox},
           Announced{kMaximized, {301, 20, 398, 999}, kOpenbox}},
          {300, 0, 400, 1024}},
+        // A saved size that fills the work area: the window manager maximizes the window at
+        // its first map, and the close must keep the size the file gave.
+        {"given the screen's size, maximized at the first map (mutter)",
+         screen,
+         {Moved{kDesign, QMargins()}, Given{{0, 0, 1280, 1024}, QMargins()},
+          Given{{0, 37, 1280, 987}, kMutter}, Moved{{0, 37, 1280, 987}, kMutter},
+          Announced{kMaximized, {0, 37, 1280, 987}, kMutter}},
+         {0, 0, 1280, 1024}},
+        {"given the work area's size away from its corner, maximized at the map (xfwm4)",
+         QRect(0, 27, 1280, 997),
+         {Moved{kDesign, QMargins()}, Given{{100, 100, 1280, 997}, QMargins()},
+          Given{{105, 129, 1270, 963}, kXfwm4}, Moved{{105, 129, 1270, 963}, kXfwm4},
+          Moved{{0, 51, 1280, 973}, kXfwm4Maximized},
+          Announced{kMaximized, {0, 51, 1280, 973}, kXfwm4Maximized}},
+         {100, 100, 1280, 997}},
+        {"given bounds, then moved and maximized: the move stands",
+         screen,
+         {Moved{kDesign, QMargins()}, Given{{301, 220, 398, 275}, kOpenbox},
+          Moved{{51, 70, 398, 275}, kOpenbox}, Announced{kMaximized, {51, 70, 398, 275}, kOpenbox},
+          Moved{{0, 20, 1280, 999}, QMargins(0, 20, 0, 5)}},
+         {50, 50, 400, 300}},
+        // Shading takes fluxbox's handle off the frame while the client keeps its size.
+        {"shaded, the frame changed first (fluxbox)",
+         QRect(0, 0, 1280, 1004),
+         {Moved{{301, 220, 398, 276}, kFluxbox}, Moved{{301, 220, 398, 276}, kFluxboxShaded},
+          Announced{kShaded, {301, 220, 398, 276}, kFluxboxShaded}},
+         {300, 200, 400, 300}},
+        {"shaded, the state announced first (fluxbox)",
+         QRect(0, 0, 1280, 1004),
+         {Moved{{301, 220, 398, 276}, kFluxbox}, Announced{kShaded, {301, 220, 398, 276}, kFluxbox},
+          Moved{{301, 220, 398, 276}, kFluxboxShaded}},
+         {300, 200, 400, 300}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
