@@ -1,12 +1,9 @@
 #include "PlatformChoice.h"
 
-#include "XDisplayProbe.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
-#include <chrono>
 #include <string_view>
 #include <vector>
 
@@ -89,7 +86,7 @@ std::string WithoutX(std::string_view platforms)
     return kept;
 }
 
-PlatformChoice ChoosePlatform()
+PlatformChoice ChoosePlatform(const XDisplayWait& wait, std::chrono::milliseconds beforeFallback)
 {
     const DisplaySession session = CurrentDisplaySession();
     std::string platform = PlatformToRequest(session);
@@ -97,7 +94,10 @@ PlatformChoice ChoosePlatform()
     // only after the earlier ones failed, and a failure is quick.
     if (session.hasX && TriesXFirst(platform)) {
         const std::string display = qEnvironmentVariable("DISPLAY").toStdString();
-        if (XDisplayIsSilent(display, std::chrono::milliseconds(1000))) {
+        XDisplayWait waitHere = wait;
+        if (!WithoutX(platform).empty())
+            waitHere = {beforeFallback, {}, nullptr, wait.endRequested};
+        if (XDisplayIsSilent(display, waitHere)) {
             platform = WithoutX(platform);
             if (platform.empty()) return {false, display};
             // Whatever else would reach the display hangs on it as the toolkit would: the

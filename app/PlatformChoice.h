@@ -1,6 +1,9 @@
 #pragma once
 // Before the toolkit starts: which window system to ask for, given the displays the session
 // offers, and whether it offers none that the chosen platform could use.
+#include "XDisplayProbe.h"
+
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -37,10 +40,19 @@ struct PlatformChoice {
     std::string silentDisplay; // that display, as DISPLAY names it, when canStart is false
 };
 
+// How long the start waits for an X display's first answer when nothing else could show the
+// window. A local server answers within milliseconds, a loaded machine or a forwarded display
+// within seconds; after the notice the user is told, and may end the wait sooner.
+constexpr std::chrono::seconds kXDisplayNotice{1};
+constexpr std::chrono::seconds kXDisplayBound{20};
+// With another platform to try (Wayland beside X), a display this slow is left for it.
+constexpr std::chrono::seconds kXDisplayBeforeFallback{1};
+
 // Sets QT_QPA_PLATFORM to PlatformToRequest for the current session. When that list starts
-// with X and the X display takes a connection but does not answer within about a second,
-// the X entries are dropped and DISPLAY is unset; when nothing is left, sets nothing and
-// says so.
-[[nodiscard]] PlatformChoice ChoosePlatform();
+// with X and the X display takes a connection but does not answer within the wait, or
+// within beforeFallback where the list goes on after X, the X entries are dropped and DISPLAY
+// is unset; when nothing is left, sets nothing and says so.
+[[nodiscard]] PlatformChoice ChoosePlatform(const XDisplayWait& wait,
+                                            std::chrono::milliseconds beforeFallback);
 
 } // namespace calc

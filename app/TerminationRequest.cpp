@@ -46,6 +46,11 @@ void CatchEndingSignals()
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &request, nullptr);
 }
 
+int EndingSignalFd()
+{
+    return g_wakeReadFd;
+}
+
 void OnTerminationRequest(std::function<void()> action)
 {
     if (g_wakeReadFd < 0) return;

@@ -13,6 +13,11 @@ namespace calc
 // main, once the standard streams are open.
 void CatchEndingSignals();
 
+// A descriptor that becomes readable once a caught signal has come and stays so until the
+// event loop has handled it, for a wait before the toolkit starts (-1 when nothing is
+// caught).
+int EndingSignalFd();
+
 // From now on each caught signal runs action on the event loop's thread, one at a time and
 // between events; one that came before this call runs as soon as the loop starts. Needs
 // the application object.

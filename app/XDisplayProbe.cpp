@@ -69,25 +69,32 @@ bool Connect(const Socket& socket, const std::string& number)
     return false;
 }
 
-// Waits for events on the socket until the deadline, as poll does: 1 when they came, 0
-// when the deadline passed, -1 on an error. A signal that breaks into the wait does not end
-// it: the wait goes on for the time that is left (the signal is not lost, its handler has
-// run).
-int PollUntil(const Socket& socket, short events, std::chrono::steady_clock::time_point deadline)
+enum class Waited { Ready, Deadline, EndRequested, Error };
+
+// Waits for events on the socket until the deadline, or until the user asks to end. A
+// signal that breaks into the wait does not end it: the wait goes on for the time that is
+// left (the signal is not lost, its handler has run).
+Waited PollUntil(const Socket& socket, short events, int endRequested,
+                 std::chrono::steady_clock::time_point deadline)
 {
     for (;;) {
         const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(
                                        deadline - std::chrono::steady_clock::now()),
                                    std::chrono::milliseconds(0));
-        pollfd ready{socket.fd(), events, 0};
-        const int result = poll(&ready, 1, static_cast<int>(left.count()));
-        if (result >= 0 || errno != EINTR) return result;
+        std::array<pollfd, 2> ready{{{socket.fd(), events, 0}, {endRequested, POLLIN, 0}}};
+        const int result =
+            poll(ready.data(), endRequested >= 0 ? 2 : 1, static_cast<int>(left.count()));
+        if (result < 0 && errno == EINTR) continue;
+        if (result < 0) return Waited::Error;
+        if (ready[1].revents != 0) return Waited::EndRequested;
+        if (ready[0].revents != 0) return Waited::Ready;
+        if (result == 0) return Waited::Deadline;
     }
 }
 
 } // namespace
 
-bool XDisplayIsSilent(const std::string& display, std::chrono::milliseconds timeout)
+bool XDisplayIsSilent(const std::string& display, const XDisplayWait& wait)
 {
     const std::optional<std::string> number = LocalDisplayNumber(display);
     if (!number) return false;
@@ -97,12 +104,28 @@ bool XDisplayIsSilent(const std::string& display, std::chrono::milliseconds time
     // and no authorization. Any server answers it, with its setup or with a refusal.
     const std::array<unsigned char, 12> greeting = {
         __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 'l' : 'B', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    if (PollUntil(socket, POLLOUT, deadline) != 1) return true;
-    if (write(socket.fd(), greeting.data(), greeting.size()) !=
-        static_cast<ssize_t>(greeting.size()))
-        return false;
-    return PollUntil(socket, POLLIN, deadline) == 0;
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + wait.bound;
+    const auto notice = std::min(start + wait.notice, deadline);
+    bool greeted = false;
+    for (bool noticed = false;;) {
+        const bool noticeDue = !noticed && wait.stillSilent && wait.notice < wait.bound;
+        const Waited waited = PollUntil(socket, greeted ? POLLIN : POLLOUT, wait.endRequested,
+                                        noticeDue ? notice : deadline);
+        if (waited == Waited::EndRequested) return true;
+        if (waited == Waited::Error) return false;
+        if (waited == Waited::Deadline) {
+            if (!noticeDue) return true;
+            noticed = true;
+            wait.stillSilent();
+            continue;
+        }
+        if (greeted) return false; // the answer came
+        if (write(socket.fd(), greeting.data(), greeting.size()) !=
+            static_cast<ssize_t>(greeting.size()))
+            return false;
+        greeted = true;
+    }
 }
 
 } // namespace calc

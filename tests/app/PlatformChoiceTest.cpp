@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -97,7 +98,8 @@ TEST(PlatformChoice, ASilentXDisplayIsDroppedAndNoLongerNamedOrEndsTheStart)
         SCOPED_TRACE(c.row);
         setenv("DISPLAY", silent.display().c_str(), 1);
         setenv("QT_QPA_PLATFORM", c.chosen, 1);
-        const PlatformChoice choice = ChoosePlatform();
+        const PlatformChoice choice = ChoosePlatform(XDisplayWait{std::chrono::milliseconds(300)},
+                                                     std::chrono::milliseconds(300));
         EXPECT_EQ(choice.canStart, c.canStart);
         EXPECT_EQ(choice.silentDisplay, c.canStart ? "" : silent.display());
         EXPECT_STREQ(std::getenv("QT_QPA_PLATFORM"), c.requested);

@@ -2,6 +2,7 @@
 // one line when there is no display at all and in the toolkit's own words otherwise.
 #include "CalculatorRun.h"
 #include "SilentXDisplay.h"
+#include "SlowXDisplay.h"
 #include "StartupMessages.h"
 #include "TempFolder.h"
 
@@ -79,81 +80,95 @@ TEST(StartupErrors, OtherFailuresShowTheToolkitsOwnFirstLines)
     }
 }
 
-// The time is taken from the program's connection on: what comes before (loading the
-// program and its libraries) is the machine's, and under load takes seconds of its own. The
-// bound tells a wait of about a second from the toolkit's own, which never ends; it leaves
-// room for a loaded machine and the sanitizers' exit (2.3 s seen at a load of 60).
-TEST(StartupErrors, XDisplayThatDoesNotAnswerIsNamedInOneLineWithinSeconds)
+// A display that is slow to answer (a loaded machine, a forwarded display) gets its chance:
+// the program says that it waits, and the toolkit's own connection follows once the display
+// answered. This server answers with a refusal, so the toolkit then fails in its own words.
+TEST(StartupErrors, SlowXDisplayIsWaitedForAndTheWaitTold)
 {
-    for (const char* platform : {"", "QT_QPA_PLATFORM=xcb"}) {
-        SCOPED_TRACE(platform);
-        // A server of its own each time: a connection left in the queue would answer the
-        // next wait for one at once.
-        const SilentXDisplay silent;
-        ASSERT_FALSE(silent.display().empty());
-        std::vector<std::string> environment{"DISPLAY=" + silent.display()};
-        if (*platform) environment.push_back(platform);
-        CalculatorRun run(environment);
-        ASSERT_TRUE(silent.WaitForConnection(std::chrono::seconds(30))) << run.Output();
-        const auto connected = std::chrono::steady_clock::now();
-        const int exitCode = run.Wait(std::chrono::seconds(10));
-        const auto took = std::chrono::steady_clock::now() - connected;
-        EXPECT_EQ(exitCode, 1);
-        EXPECT_EQ(Lines(run.Output()), 1) << run.Output();
-        EXPECT_NE(run.Output().find("X display " + silent.display() + " does not answer"),
-                  std::string::npos)
-            << run.Output();
-        EXPECT_LT(took, std::chrono::seconds(5));
+    using std::chrono::milliseconds;
+    std::vector<std::unique_ptr<SlowXDisplay>> servers;
+    std::vector<std::unique_ptr<CalculatorRun>> runs;
+    const std::vector<milliseconds> delays = {milliseconds(1500), milliseconds(3000)};
+    const auto started = std::chrono::steady_clock::now();
+    for (const milliseconds delay : delays) {
+        servers.push_back(std::make_unique<SlowXDisplay>(delay));
+        ASSERT_FALSE(servers.back()->display().empty());
+        runs.push_back(std::make_unique<CalculatorRun>(
+            std::vector<std::string>{"DISPLAY=" + servers.back()->display()}));
+    }
+    for (std::size_t i = 0; i < delays.size(); ++i) {
+        SCOPED_TRACE(delays[i].count());
+        EXPECT_EQ(runs[i]->Wait(std::chrono::seconds(30)), 1);
+        EXPECT_GE(std::chrono::steady_clock::now() - started, delays[i]);
+        const std::string& output = runs[i]->Output();
+        const std::string display = servers[i]->display();
+        EXPECT_NE(output.find("X display " + display + " has not answered yet"), std::string::npos)
+            << output;
+        EXPECT_EQ(output.find("does not answer"), std::string::npos) << output;
+        EXPECT_NE(output.find("could not connect to display"), std::string::npos) << output;
     }
 }
 
-// A signal during the wait must neither end it early, which read the silence as an answer
-// and left the toolkit waiting on the server for ever, nor be lost: the start ends at the
-// wait's second as without the signal, and a start that falls back to another platform
-// opens its window and then closes it on that signal.
-TEST(StartupErrors, SigtermDuringTheXWaitEndsTheStartAtItsSecond)
+// A display that never answers: where nothing else could show the window, the program says
+// within seconds that it waits, and each ending signal ends the wait at once, naming the
+// display. A start that can fall back on another platform waits a second at most, without a
+// word, and a signal then closes the window it opens there: the signal is not lost.
+TEST(StartupErrors, EveryEndingSignalEndsTheWaitForASilentXDisplay)
 {
     struct Case {
         const char* row;
+        int signal;
         const char* platform;
         int exitCode;
-        bool namesTheDisplay;
-        std::chrono::milliseconds endsWithin; // of the wait's start
+        bool waits; // tells of its wait and names the display at the end
     };
-    using std::chrono::milliseconds;
     const std::vector<Case> cases = {
-        // The wait's second, and the exit on top (2 s seen under the sanitizers at a load
-        // of 60).
-        {"nothing to fall back on", "QT_QPA_PLATFORM=xcb", 1, true, milliseconds(4000)},
-        // The toolkit's own start and the window's close come on top of the second, and a
-        // loaded machine stretches them (2.8 s at a load of 60 on eight cores, under the
-        // sanitizers); the row above bounds the wait itself.
-        {"a platform to fall back on", "QT_QPA_PLATFORM=xcb;offscreen", 0, false,
-         milliseconds(5000)},
+        {"SIGTERM", SIGTERM, "QT_QPA_PLATFORM=xcb", 1, true},
+        {"SIGHUP", SIGHUP, "", 1, true},
+        {"SIGINT", SIGINT, "QT_QPA_PLATFORM=xcb", 1, true},
+        {"SIGTERM, a platform to fall back on", SIGTERM, "QT_QPA_PLATFORM=xcb;offscreen", 0, false},
     };
-    // Side by side, each on a server of its own, so that the suite waits the second once.
+    // Side by side, each on a server of its own.
     std::vector<std::unique_ptr<SilentXDisplay>> servers;
     std::vector<std::unique_ptr<CalculatorRun>> runs;
     for (const Case& c : cases) {
         servers.push_back(std::make_unique<SilentXDisplay>());
         ASSERT_FALSE(servers.back()->display().empty());
-        runs.push_back(std::make_unique<CalculatorRun>(
-            std::vector<std::string>{"DISPLAY=" + servers.back()->display(), c.platform}));
+        std::vector<std::string> environment{"DISPLAY=" + servers.back()->display()};
+        if (*c.platform) environment.push_back(c.platform);
+        runs.push_back(std::make_unique<CalculatorRun>(environment));
     }
-    // The wait starts when the program connects; the signal comes well into it.
     for (const auto& server : servers)
         ASSERT_TRUE(server->WaitForConnection(std::chrono::seconds(30)));
-    const auto waitStarted = std::chrono::steady_clock::now();
-    std::this_thread::sleep_until(waitStarted + milliseconds(200));
-    for (const auto& run : runs) kill(run->pid(), SIGTERM);
+    const auto connected = std::chrono::steady_clock::now();
+    std::this_thread::sleep_until(connected + std::chrono::milliseconds(200));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].row);
-        const int exitCode = runs[i]->Wait(std::chrono::seconds(5));
-        EXPECT_LT(std::chrono::steady_clock::now() - waitStarted, cases[i].endsWithin);
-        EXPECT_EQ(exitCode, cases[i].exitCode) << runs[i]->Output();
-        const std::string line = "X display " + servers[i]->display() + " does not answer";
-        EXPECT_EQ(runs[i]->Output().find(line) != std::string::npos, cases[i].namesTheDisplay)
-            << runs[i]->Output();
+        const std::string waiting = "X display " + servers[i]->display() + " has not answered yet";
+        if (cases[i].waits) {
+            // The notice comes a second into the wait; a loaded machine adds its own seconds.
+            EXPECT_TRUE(
+                WaitFor([&] { return runs[i]->Output().find(waiting) != std::string::npos; },
+                        std::chrono::seconds(15)))
+                << runs[i]->Output();
+            EXPECT_EQ(runs[i]->Wait(std::chrono::milliseconds(0)), -1) << "it gave up already";
+        }
+        kill(runs[i]->pid(), cases[i].signal);
+    }
+    const auto signalled = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].row);
+        EXPECT_EQ(runs[i]->Wait(std::chrono::seconds(10)), cases[i].exitCode) << runs[i]->Output();
+        // Far from the wait's bound: the exit and, with a fallback, a window's start and
+        // close on a loaded machine.
+        EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(8));
+        const std::string& output = runs[i]->Output();
+        const std::string display = servers[i]->display();
+        EXPECT_EQ(output.find(display + " does not answer") != std::string::npos, cases[i].waits)
+            << output;
+        EXPECT_EQ(output.find(display + " has not answered yet") != std::string::npos,
+                  cases[i].waits)
+            << output;
     }
 }
 

@@ -1,13 +1,18 @@
 #include "XDisplayProbe.h"
 
 #include "SilentXDisplay.h"
+#include "SlowXDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <thread>
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 namespace calc
 {
@@ -34,7 +39,7 @@ TEST(XDisplayProbe, SignalsDuringTheWaitNeitherCountAsAnAnswerNorShortenIt)
 
     const std::chrono::milliseconds timeout(400);
     const auto start = std::chrono::steady_clock::now();
-    const bool isSilent = XDisplayIsSilent(silent.display(), timeout);
+    const bool isSilent = XDisplayIsSilent(silent.display(), XDisplayWait{timeout});
     const auto took = std::chrono::steady_clock::now() - start;
 
     const itimerval stopped{};
@@ -43,6 +48,56 @@ TEST(XDisplayProbe, SignalsDuringTheWaitNeitherCountAsAnAnswerNorShortenIt)
     EXPECT_TRUE(isSilent);
     EXPECT_GE(took, timeout);
     EXPECT_LT(took, timeout + std::chrono::milliseconds(300)) << "the wait started again";
+}
+
+// A display that answers late is no silent one: the wait goes on to its bound, and tells of
+// the silence once, at the notice, when the answer has not come by then.
+TEST(XDisplayProbe, ASlowDisplayIsWaitedForAndTheSilenceToldOnce)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* row;
+        milliseconds answersAfter;
+        int notices;
+    };
+    for (const Case& c : {
+             Case{"answers before the notice", milliseconds(0), 0},
+             Case{"answers after the notice", milliseconds(1500), 1},
+         }) {
+        SCOPED_TRACE(c.row);
+        const SlowXDisplay slow(c.answersAfter);
+        ASSERT_FALSE(slow.display().empty());
+        int notices = 0;
+        const XDisplayWait wait{milliseconds(5000), milliseconds(500), [&] { ++notices; }};
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(XDisplayIsSilent(slow.display(), wait));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, c.answersAfter);
+        EXPECT_EQ(notices, c.notices);
+    }
+}
+
+// The user may end the wait for a display that never answers: it ends at once, as if the
+// bound had passed, and leaves the request for the program to act on.
+TEST(XDisplayProbe, AnEndRequestEndsTheWaitAndStaysThere)
+{
+    const SilentXDisplay silent;
+    ASSERT_FALSE(silent.display().empty());
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    std::thread request([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const char byte = 1;
+        EXPECT_EQ(write(ends[1], &byte, 1), 1);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(XDisplayIsSilent(silent.display(),
+                                 XDisplayWait{std::chrono::seconds(20), {}, nullptr, ends[0]}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    request.join();
+    pollfd left{ends[0], POLLIN, 0};
+    EXPECT_EQ(poll(&left, 1, 0), 1) << "the request was taken away";
+    close(ends[0]);
+    close(ends[1]);
 }
 
 } // namespace

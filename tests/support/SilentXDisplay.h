@@ -51,6 +51,9 @@ public:
         return poll(&queued, 1, static_cast<int>(timeout.count())) == 1;
     }
 
+    // The connection that waits first in the queue; -1 when none does.
+    int Accept() const { return accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); }
+
 private:
     int fd_ = -1;
     std::string display_;
