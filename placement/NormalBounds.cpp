@@ -1,5 +1,8 @@
 #include "NormalBounds.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace calc
 {
 namespace
@@ -31,7 +34,19 @@ NormalBounds::NormalBounds()
 
 void NormalBounds::GeometryChanged(const WindowPlace& now)
 {
-    if (states_.normal()) Remember(now);
+    if (states_.normal() && !OnlyRescaled(now)) Remember(now);
+}
+
+// Rounding between device and logical pixels moves a side by up to a device pixel.
+bool NormalBounds::OnlyRescaled(const WindowPlace& now) const
+{
+    if (seen_.empty() || seen_.back().pixelRatio == now.pixelRatio) return false;
+    const auto device = [](int logical, double ratio) { return std::lround(logical * ratio); };
+    const Seen& last = seen_.back();
+    return std::abs(device(last.client.width(), last.pixelRatio) -
+                    device(now.client.width(), now.pixelRatio)) <= 1 &&
+           std::abs(device(last.client.height(), last.pixelRatio) -
+                    device(now.client.height(), now.pixelRatio)) <= 1;
 }
 
 void NormalBounds::StatesChanged(const WindowStates& states, const WindowPlace& now)
@@ -63,10 +78,11 @@ std::optional<QRect> NormalBounds::outer() const
 
 void NormalBounds::Remember(const WindowPlace& now)
 {
-    if (!seen_.empty() && seen_.back().client == now.client && seen_.back().frame == now.frame)
+    if (!seen_.empty() && seen_.back().client == now.client && seen_.back().frame == now.frame &&
+        seen_.back().pixelRatio == now.pixelRatio)
         return;
     if (seen_.size() == kSeenKept) seen_.erase(seen_.begin());
-    seen_.push_back({now.client, now.frame});
+    seen_.push_back({now.client, now.frame, now.pixelRatio});
 }
 
 // The earliest bounds always stay: a window that opened covering the screen was normal then.

@@ -4,7 +4,8 @@
 // window to its maximized or full-screen bounds, and change its frame, before they announce
 // the new state. So a change of state from normal takes back the last bounds seen, as long
 // as they cover the screen in a direction the new state fills, or were seen since the frame
-// last changed.
+// last changed. A change of scale (the desktop's text size) keeps the window's device size,
+// which is a smaller or larger logical size: that is no size anybody gave the window.
 #include "WindowStates.h"
 
 #include <QMargins>
@@ -17,11 +18,13 @@ namespace calc
 {
 
 // Where the window is at one moment: its client area; its frame margins, null until the
-// window manager has framed it; and the available area of its screen.
+// window manager has framed it; the available area of its screen; and the scale between
+// device and logical pixels then.
 struct WindowPlace {
     QRect client;
     QMargins frame;
     QRect available;
+    double pixelRatio = 1.0;
 };
 
 class NormalBounds
@@ -47,8 +50,10 @@ private:
     struct Seen {
         QRect client;
         QMargins frame;
+        double pixelRatio;
     };
     void Remember(const WindowPlace& now);
+    bool OnlyRescaled(const WindowPlace& now) const;
     void TakeBackRunUp(const WindowStates& entered, const QRect& available);
 
     WindowStates states_;

@@ -37,10 +37,17 @@ WindowFrame::WindowFrame(QWidget* window)
               Fit(learning_.Stated(extents, window_->devicePixelRatioF(), screenSize()));
               normal_.GeometryChanged(place());
           }),
-      learning_(states_.statesFrames())
+      learning_(states_.statesFrames()), pixelRatio_(window->devicePixelRatioF())
 {
     window->installEventFilter(this);
     normal_.GeometryChanged(place());
+    // A change of the desktop's text size changes the scale of every screen, and no event
+    // of the window's says so.
+    const auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, [this] { FollowScale(); });
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, watch);
 }
 
 WindowFrame::~WindowFrame() = default;
@@ -59,7 +66,8 @@ QSize WindowFrame::screenSize() const
 WindowPlace WindowFrame::place() const
 {
     const QScreen* screen = window_->screen();
-    return {window_->geometry(), frame(), screen ? screen->availableGeometry() : QRect()};
+    return {window_->geometry(), frame(), screen ? screen->availableGeometry() : QRect(),
+            window_->devicePixelRatioF()};
 }
 
 bool WindowFrame::eventFilter(QObject* watched, QEvent* event)
@@ -67,6 +75,7 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event)
     if (watched != window_) return false;
     const QEvent::Type type = event->type();
     if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show) return false;
+    FollowScale();
     // The first show comes before the window is mapped: the last moment to learn the frame
     // and take the right size before the window manager places the window.
     if (type == QEvent::Show && !shown_) {
@@ -94,7 +103,7 @@ void WindowFrame::Fit(const std::optional<QRect>& client)
 // frame as the window manager states it.
 void WindowFrame::Place(const QRect& client)
 {
-    normal_.Given({client, frame(), place().available});
+    normal_.Given({client, frame(), place().available, window_->devicePixelRatioF()});
     QWindow* handle = window_->windowHandle();
     const QMargins known = frame();
     if (handle && window_->devicePixelRatioF() != 1.0 && !known.isNull()) {
@@ -163,10 +172,29 @@ void WindowFrame::SetOuter(const SavedBounds& outer)
     // Until the frame is known the outer bounds are all the window can ask for: the position
     // as the frame's, the size as the client's. They wait for the frame to be fitted.
     const QRect unframed = ClientFor(outer, QMargins());
-    normal_.Given({unframed, QMargins(), place().available});
+    normal_.Given({unframed, QMargins(), place().available, window_->devicePixelRatioF()});
     if (unframed.topLeft() != window_->pos()) window_->move(unframed.topLeft());
     window_->resize(unframed.size());
     learning_.Ask(outer);
+}
+
+// The window manager keeps the window's device size through a change of scale, and the
+// toolkit keeps its own record of the window's bounds in the old logical pixels until the
+// window manager next tells it of them. The window asks for the outer size it had, in the
+// new logical pixels with the frame in them, where the frame stands now.
+void WindowFrame::FollowScale()
+{
+    const double ratio = window_->devicePixelRatioF();
+    if (ratio == pixelRatio_) return;
+    pixelRatio_ = ratio;
+    if (const std::optional<FrameExtents> extents = states_.frameExtents())
+        Fit(learning_.Stated(extents, ratio, screenSize()));
+    const std::optional<QRect> had = normal_.outer();
+    if (!shown_ || !had || !normal_.states().normal()) return;
+    const QWindow* handle = window_->windowHandle();
+    const QRect client = handle ? handle->geometry() : window_->geometry();
+    const QMargins known = frame();
+    SetOuter({client.x() - known.left(), client.y() - known.top(), had->width(), had->height()});
 }
 
 std::vector<QRect> AvailableAreas()

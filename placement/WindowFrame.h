@@ -58,6 +58,8 @@ private:
     QSize screenSize() const;
     SavedBounds wanted() const;
     void SetOuter(const SavedBounds& outer);
+    // After a change of scale, asks for the logical size the window had.
+    void FollowScale();
     void Fit(const std::optional<QRect>& client);
     // Gives the window these client bounds with the frame known now.
     void Place(const QRect& client);
@@ -67,6 +69,7 @@ private:
     WindowStateWatch states_;
     FrameLearning learning_;
     bool shown_ = false;
+    double pixelRatio_;
 };
 
 // The available area of every screen, the primary screen's first.

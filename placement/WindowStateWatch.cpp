@@ -164,6 +164,12 @@ WindowStates WindowStateWatch::x11States() const
     return held;
 }
 
+std::optional<FrameExtents> WindowStateWatch::frameExtents() const
+{
+    if (!x11_.framesStated || !window_->internalWinId()) return std::nullopt;
+    return x11Frame();
+}
+
 std::optional<FrameExtents> WindowStateWatch::x11Frame() const
 {
     // Left, right, top, bottom.

@@ -30,6 +30,8 @@ public:
 
     // Whether the window manager states the frame of its windows.
     bool statesFrames() const { return x11_.framesStated; }
+    // The frame as the window manager states it now; none where it states none.
+    std::optional<FrameExtents> frameExtents() const;
     // Asks the window manager, before the window is first shown, for the frame it will put
     // around it, and waits a short while for the answer, which comes as a change of the
     // frame. Does nothing where the window manager does not offer this.

@@ -16,6 +16,7 @@ namespace
 struct Moved {
     QRect client;
     QMargins frame;
+    double pixelRatio = 1.0;
 };
 struct Announced {
     WindowStates states;
@@ -26,6 +27,7 @@ struct Announced {
 struct Given {
     QRect client;
     QMargins frame;
+    double pixelRatio = 1.0;
 };
 using Step = std::variant<Moved, Announced, Given>;
 
@@ -44,6 +46,8 @@ const QMargins kIcewm(5, 24, 5, 5);
 const QMargins kMutter(0, 37, 0, 0);
 // fluxbox's frame of a shaded window: the handle at the bottom is gone.
 const QMargins kFluxboxShaded(1, 20, 1, 0);
+// openbox's frame at a scale of 1.5, in logical pixels.
+const QMargins kOpenboxAt15(1, 13, 0, 4);
 // The design size the window has before it reads the placement file.
 const QRect kDesign(0, 0, 320, 240);
 
@@ -52,12 +56,12 @@ QRect NormalOuter(const std::vector<Step>& steps, const QRect& available)
     NormalBounds bounds;
     for (const Step& step : steps) {
         if (const auto* moved = std::get_if<Moved>(&step))
-            bounds.GeometryChanged({moved->client, moved->frame, available});
+            bounds.GeometryChanged({moved->client, moved->frame, available, moved->pixelRatio});
         else if (const auto* announced = std::get_if<Announced>(&step))
             bounds.StatesChanged(announced->states,
                                  {announced->client, announced->frame, available});
         else if (const auto* given = std::get_if<Given>(&step))
-            bounds.Given({given->client, given->frame, available});
+            bounds.Given({given->client, given->frame, available, given->pixelRatio});
     }
     return bounds.outer().value_or(QRect());
 }
@@ -162,6 +166,23 @@ TEST(NormalBounds, StateChangesKeepTheBoundsOfTheNormalState)
           Moved{{51, 70, 398, 275}, kOpenbox}, Announced{kMaximized, {51, 70, 398, 275}, kOpenbox},
           Moved{{0, 20, 1280, 999}, QMargins(0, 20, 0, 5)}},
          {50, 50, 400, 300}},
+        // The desktop's text size from 96 to 144 dpi: the scale goes from 1 to 1.5, the window
+        // manager keeps the device size.
+        {"the scale changes while open: the device size kept (openbox)",
+         screen,
+         {Moved{{301, 220, 398, 275}, kOpenbox}, Moved{{201, 147, 265, 183}, kOpenboxAt15, 1.5}},
+         {300, 200, 400, 300}},
+        {"the scale changes, and the window is given the size it had",
+         screen,
+         {Moved{{301, 220, 398, 275}, kOpenbox}, Moved{{201, 147, 265, 183}, kOpenboxAt15, 1.5},
+          Given{{201, 147, 399, 283}, kOpenboxAt15, 1.5},
+          Moved{{201, 147, 399, 283}, kOpenboxAt15, 1.5}},
+         {200, 134, 400, 300}},
+        {"the scale changes, then the user resizes the window",
+         screen,
+         {Moved{{301, 220, 398, 275}, kOpenbox}, Moved{{201, 147, 265, 183}, kOpenboxAt15, 1.5},
+          Moved{{201, 147, 300, 200}, kOpenboxAt15, 1.5}},
+         {200, 134, 301, 217}},
         // Shading takes fluxbox's handle off the frame while the client keeps its size.
         {"shaded, the frame changed first (fluxbox)",
          QRect(0, 0, 1280, 1004),
