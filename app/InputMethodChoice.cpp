@@ -58,7 +58,8 @@ std::string InputMethodToRequest(const InputMethodSession& session)
             ToolkitModule(std::string_view(session.xModifiers).substr(kXPrefix.size()));
         if (!module.empty()) return module;
     }
-    // GNOME starts IBus for its input sources and sets up no other framework.
+    // GNOME runs IBus whenever it is installed, and tells Qt of no framework. Where IBus is
+    // not installed, the toolkit finds no daemon to run and keeps its own input context.
     if (ListHas(session.currentDesktop, "GNOME")) return "ibus";
     return {};
 }

@@ -48,6 +48,10 @@ IbusRunsAnthy() {
 }
 
 StartIbus() {
+    # Anthy starts in Latin; its hiragana mode, as the user picks it from the menu. (Its
+    # hiragana key does not reach it under GNOME, whose keyboard layout takes back any key
+    # code given to it.)
+    gsettings set org.freedesktop.ibus.engine.anthy.common input-mode 0
     if [[ ${IM_CHECK_RUNNING:-0} != 1 ]]; then
         ibus-daemon --xim --panel disable --replace >"$work/ibus.log" 2>&1 &
         pids+=($!)
@@ -129,18 +133,21 @@ done
     echo "input_method_check: no window" >&2
     exit 1
 }
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-sleep 0.5
+# A desktop may open on something else that holds the keys (GNOME's overview and its search
+# field): leave it, until the calculator has the focus.
+for _ in $(seq 20); do
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+    sleep 0.3
+    [[ $(xdotool getwindowfocus getwindowname 2>/dev/null) == 電卓 ]] && break
+    xdotool key Escape
+done
+[[ $(xdotool getwindowfocus getwindowname 2>/dev/null) == 電卓 ]] || {
+    echo "input_method_check: the calculator never got the focus" >&2
+    exit 1
+}
 xdotool key Tab
 sleep 0.3
-case $framework in
-ibus)
-    # Anthy starts in Latin; its hiragana key, on a key code no keyboard uses.
-    xmodmap -e "keycode 200 = Zenkaku_Hankaku"
-    xdotool key Zenkaku_Hankaku
-    ;;
-fcitx5) fcitx5-remote -o ;;
-esac
+[[ $framework == fcitx5 ]] && fcitx5-remote -o
 sleep 0.5
 xdotool type --delay 100 ka
 sleep 0.3
