@@ -28,6 +28,9 @@ PortalSettings::PortalSettings(std::function<void()> changed) : changed_(std::mo
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     // Listening first, so that a change made while the start reads is not missed.
+    // The bus finds the slot by its parameter types' names, and Qt 6.4 names QDBusVariant
+    // only once it is registered.
+    qRegisterMetaType<QDBusVariant>();
     bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
                 SLOT(SettingChanged(QString, QString, QDBusVariant)));
     for (const auto& [group, key] :
