@@ -39,6 +39,6 @@ QColor FocusRingColor(const QPalette& palette, const QColor& fill);
 
 // What the ring must reach against the button colour and the shades of it the style draws
 // the face with; the margin above 3:1 covers the rest of the shading.
-constexpr double kFocusRingContrast = 3.5;
+constexpr double kFocusRingContrast = 4.0;
 
 } // namespace calc
