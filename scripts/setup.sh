@@ -42,6 +42,7 @@ test_packages=(
     # checking the desktop files
     desktop-file-utils appstream
     strace # the killed-save suite: a save killed at each of its file-system calls
+    xsettingsd # the look suite: an X settings manager whose theme name changes, as Xfce's does
 )
 case $level in
 run) packages=("${run_packages[@]}") ;;

@@ -21,14 +21,17 @@ CalculatorApp::CalculatorApp(const std::string& folder) : folder_(folder)
 
 CalculatorApp::~CalculatorApp() = default;
 
-void CalculatorApp::StartWithoutWaiting()
+void CalculatorApp::StartWithoutWaiting(const std::vector<std::string>& environment)
 {
-    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{folder_ + "/calculator"});
+    ChildSetup setup;
+    setup.args = {folder_ + "/calculator"};
+    setup.environment = environment;
+    process_ = std::make_unique<ChildProcess>(setup);
 }
 
-void CalculatorApp::StartAndWaitForWindow()
+void CalculatorApp::StartAndWaitForWindow(const std::vector<std::string>& environment)
 {
-    StartWithoutWaiting();
+    StartWithoutWaiting(environment);
     const std::string pid = std::to_string(process_->pid());
     ASSERT_TRUE(WaitFor(
         [&] {

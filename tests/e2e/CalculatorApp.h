@@ -23,9 +23,10 @@ public:
     ~CalculatorApp();
 
     // Starts the program and waits for its window on the X display, then activates it.
-    void StartAndWaitForWindow();
+    // environment: "NAME=value" or a bare "NAME" to remove, for this run only.
+    void StartAndWaitForWindow(const std::vector<std::string>& environment = {});
     // Starts the program and returns at once, for sessions without X.
-    void StartWithoutWaiting();
+    void StartWithoutWaiting(const std::vector<std::string>& environment = {});
     const std::string& window() const { return window_; }
     void Type(const std::string& text);
     // Presses keys by X key name, separated by spaces ("Tab Tab space").
