@@ -25,8 +25,9 @@ done
 if [ -f "$prefix/$datadir/applications/$id.desktop" ]; then
     grep -qx "Icon=$id" "$prefix/$datadir/applications/$id.desktop" ||
         Fail "the desktop entry does not name the icon $id"
-    grep -qx "Exec=${binary##*/}" "$prefix/$datadir/applications/$id.desktop" ||
-        Fail "the desktop entry does not start ${binary##*/}"
+    # By its full path: a per-user bin folder is on PATH only from the next login.
+    grep -qx "Exec=$prefix/$binary" "$prefix/$datadir/applications/$id.desktop" ||
+        Fail "the desktop entry does not start $prefix/$binary"
 fi
 # Finds a metainfo file whose launchable names a desktop entry that is not installed.
 "$appstreamcli" validate-tree --no-net "$prefix" >&2 || Fail "appstreamcli validate-tree failed"
