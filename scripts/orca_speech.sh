@@ -89,7 +89,7 @@ if [ -n "${ORCA_KEYPAD_PRESSES:-}" ]; then
     sleep 3
     Type "+1"; Key Return; sleep 3
     kill "${busy[@]}"
-    nodes=$(python3 -B "$(dirname "$0")/../tests/e2e/read_accessible.py" "$calc_pid")
+    nodes=$(/usr/bin/python3 -B "$(dirname "$0")/../tests/e2e/read_accessible.py" "$calc_pid")
     display=$(printf '%s\n' "$nodes" | awk -F'\t' '$1 == "text" { print $3; exit }')
     history=$(printf '%s\n' "$nodes" | awk -F'\t' '$1 == "label" && $2 ~ / = / { print $2; exit }')
     verdict=unchanged
