@@ -9,6 +9,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QTimer>
 
@@ -19,10 +20,16 @@ namespace calc
 namespace
 {
 
+// QT_LOGGING_RULES=calc.readerkeys.debug=true tells when the offer starts and stops.
+Q_LOGGING_CATEGORY(g_log, "calc.readerkeys", QtWarningMsg)
+
 // The registry's own wait for a reader: an answer later than that is none.
 constexpr int kAnswerWaitMs = 3000;
 // How often to look again for a connection or the list of listeners that was not there.
 constexpr int kLookAgainMs = 2000;
+// A registry busy with a reader's keys answers the list late; while it has not, keys are
+// offered.
+constexpr int kListWaitMs = 25000;
 // How often, and how long, a reader that failed to answer is asked whether it runs again.
 constexpr int kPingEveryMs = 500;
 constexpr int kPingWaitMs = 1000;
@@ -165,6 +172,9 @@ private:
                 return;
             }
             bus_ = bus;
+            // Until the registry says who listens, a reader may: a key it takes must not
+            // reach the window.
+            gate_.setListening(true);
             // From any sender: naming the registry would make Qt ask the bus, and wait, who
             // owns that name.
             for (const char* signal :
@@ -218,14 +228,17 @@ private:
     void ListListeners()
     {
         if (!Up()) return;
-        Call(ControllerCall("GetKeystrokeListeners"), kLookAgainMs,
+        Call(ControllerCall("GetKeystrokeListeners"), kListWaitMs,
              [this](const QDBusMessage& reply) {
                  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+                     qCDebug(g_log) << "no list of listeners:" << reply.errorName();
+                     gate_.setListening(true);
                      lookAgain_.start();
                      return;
                  }
                  listeners_ =
                      ListenerNames(qvariant_cast<QDBusArgument>(reply.arguments().constFirst()));
+                 qCDebug(g_log) << "listening for keys:" << listeners_;
                  gate_.setListening(!listeners_.isEmpty());
              });
     }
@@ -240,7 +253,10 @@ private:
         offer.setArguments({QVariant::fromValue(key)});
         Call(offer, kAnswerWaitMs, [this, reply](const QDBusMessage& answer) {
             reply(AnswerOf(answer));
-            if (gate_.stalled() && !ping_.isActive()) ping_.start();
+            if (gate_.stalled() && !ping_.isActive()) {
+                qCDebug(g_log) << "no answer in time:" << answer.errorName();
+                ping_.start();
+            }
         });
     }
 
@@ -265,6 +281,7 @@ private:
                     pingsFailed_ = true;
                 if (--pingsOut_ > 0 || pingsFailed_) return;
                 ping_.stop();
+                qCDebug(g_log) << "the readers answer again";
                 gate_.ReaderHeardAgain();
                 ListListeners();
             });

@@ -9,8 +9,9 @@
 //
 // It never waits on the bus: it uses the connection the toolkit's accessibility bridge
 // opened, from the moment assistive technology is active, and lets keys through while there
-// is none (looking again every few seconds), while no reader listens for keys, and after a
-// reader failed to answer in time, until that reader answers the bus again.
+// is none (looking again every few seconds), while the registry says no reader listens for
+// keys, and after a reader failed to answer in time, until that reader answers the bus
+// again.
 //
 // It tells a reader nothing of the window (accessibility/ does that), and decides nothing
 // about a key but whether it reaches the window.
