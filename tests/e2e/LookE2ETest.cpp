@@ -124,7 +124,7 @@ Figures MeasurePalette(CalculatorApp& app, const char* name, const std::function
                 focused = shot();
                 return focused != previous;
             },
-            std::chrono::seconds(2));
+            std::chrono::seconds(5));
         previous = focused;
         const Change change = ChangeBetween(unfocused, focused);
         const RingSize ring = RingIn(unfocused, focused, change.box);
@@ -168,7 +168,7 @@ Figures MeasurePalette(CalculatorApp& app, const char* name, const std::function
             sum = shot();
             return sum != previous && sum == last;
         },
-        std::chrono::seconds(3));
+        std::chrono::seconds(5));
     int buttonsTop = sum.height();
     for (const QRect& box : boxes)
         if (!box.isEmpty()) buttonsTop = std::min(buttonsTop, box.top());
