@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,13 +192,16 @@ Figures MeasurePalette(CalculatorApp& app, const char* name, const std::function
     return f;
 }
 
-void ExpectFigures(const Figures& f, double text, double outline)
+// outline: the least the outlines must reach; empty where the toolkit's own stay.
+void ExpectFigures(const Figures& f, double text, std::optional<double> outline)
 {
     EXPECT_GE(f.thinnestRing, 2);
     EXPECT_GE(f.leastRing, 3.0);
     EXPECT_EQ(f.changedButtons, kButtons) << "each Tab changes one button, and a new one";
     EXPECT_GE(f.leastText, text);
-    EXPECT_GE(f.leastOutline, outline);
+    if (outline) {
+        EXPECT_GE(f.leastOutline, *outline);
+    }
 }
 
 TEST_F(Look, WithoutADesktopTheWindowIsLightWithAVisibleFocusAndItsIcon)
@@ -208,7 +212,7 @@ TEST_F(Look, WithoutADesktopTheWindowIsLightWithAVisibleFocusAndItsIcon)
     const Figures f = MeasurePalette(
         *app, "light", [this] { return Shot(); }, WindowColor(first));
     // The toolkit's light palette keeps its own outlines, a shade of the window colour.
-    ExpectFigures(f, 4.5, 1.0);
+    ExpectFigures(f, 4.5, std::nullopt);
     const std::string icon =
         ::Run({"xprop", "-len", "1000000", "-id", app->window(), "_NET_WM_ICON"}).output;
     // The program's own sizes: openbox puts its 48 × 48 default on a window without one.
