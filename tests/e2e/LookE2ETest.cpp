@@ -59,15 +59,21 @@ protected:
             std::chrono::seconds(5));
         return now;
     }
-    // How long after the change the window shows it (dark or not), in milliseconds; -1 if
-    // not within 5 s.
-    long SwitchTime(const std::function<void()>& change, bool dark)
+    // How long after the change a shot of the window shows it, in milliseconds; -1 if not
+    // within 5 s.
+    long SwitchTime(const std::function<void()>& change,
+                    const std::function<bool(const QImage&)>& shows)
     {
         const auto start = Clock::now();
         change();
-        if (!WaitFor([&] { return IsDark(Shot()) == dark; }, std::chrono::seconds(5))) return -1;
+        if (!WaitFor([&] { return shows(Shot()); }, std::chrono::seconds(5))) return -1;
         return long(
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    }
+    long SwitchTime(const std::function<void()>& change, bool dark)
+    {
+        return SwitchTime(change,
+                          [this, dark](const QImage& shot) { return IsDark(shot) == dark; });
     }
 
     void StartPortal(const std::vector<std::string>& settings)
@@ -258,9 +264,9 @@ TEST_F(Look, PortalHighContrastGivesStarkTextAndOutlines)
     // Switched off, the window is the toolkit's again.
     const long off = SwitchTime(
         [] { PortalSet("org.gnome.desktop.a11y.interface", "high-contrast", "boolean:false"); },
-        false);
-    EXPECT_TRUE(WaitFor([&] { return (WindowColor(Shot()) & 0xffffff) != 0xffffffu; },
-                        std::chrono::seconds(2)));
+        [this](const QImage& shot) { return (WindowColor(shot) & 0xffffff) != 0xffffffu; });
+    EXPECT_GE(off, 0);
+    EXPECT_LE(off, 2000);
     std::printf("look portal: high contrast off after %ld ms\n", off);
 }
 
