@@ -405,6 +405,8 @@ TEST_F(Desktop, WindowClosedInAnotherStateSavesItsNormalBounds)
              Case{"full screen", {"fullscreen"}, 1},
              Case{"minimized", {}, 1},
              Case{"maximized, then minimized", {"maximized_vert,maximized_horz", ""}, 1},
+             // fluxbox takes the handle off the frame of a shaded window.
+             Case{"shaded", {"shaded"}, 3},
          }) {
         WriteBytes(app->placementFile(), file);
         for (int cycle = 1; cycle <= c.cycles; ++cycle) {
@@ -424,6 +426,29 @@ TEST_F(Desktop, WindowClosedInAnotherStateSavesItsNormalBounds)
                                 : app->CloseThroughWindowManager(),
                       0);
             EXPECT_EQ(ReadBytes(app->placementFile()), file);
+        }
+    }
+}
+
+// A saved size larger than the work area opens at the work area's size, which mutter and
+// xfwm4 take for a window to maximize at its first map: a close that nobody touched keeps that
+// size, start after start.
+TEST_F(Desktop, SizeThatFillsTheWorkAreaIsKeptStartAfterStart)
+{
+    const Geometry area = WorkArea();
+    const auto text = [](const Geometry& g) {
+        return "[Form]\nX=" + std::to_string(g.x) + "\nY=" + std::to_string(g.y) +
+               "\nW=" + std::to_string(g.width) + "\nH=" + std::to_string(g.height) + "\n";
+    };
+    for (const Geometry& saved : {Geometry{area.x, area.y, 3000, 2000}, area}) {
+        SCOPED_TRACE(text(saved));
+        WriteBytes(app->placementFile(), text(saved));
+        const Geometry kept{area.x, area.y, area.width, area.height};
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            app->StartAndWaitForWindow();
+            EXPECT_EQ(app->CloseThroughWindowManager(), 0);
+            EXPECT_EQ(ReadBytes(app->placementFile()), text(kept));
         }
     }
 }
