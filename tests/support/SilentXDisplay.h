@@ -52,7 +52,7 @@ public:
     }
 
     // The connection that waits first in the queue; -1 when none does.
-    int Accept() const { return accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); }
+    int Accept() { return accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); }
 
 private:
     int fd_ = -1;

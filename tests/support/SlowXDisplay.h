@@ -63,7 +63,7 @@ private:
         for (const Waiting& w : waiting) close(w.fd);
     }
 
-    const SilentXDisplay server_;
+    SilentXDisplay server_;
     const std::chrono::milliseconds delay_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
