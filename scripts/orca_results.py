@@ -18,36 +18,68 @@ SHOWN_STEPS = ("Tab on to the display", "Flat review", "Where Am I", "The window
                "Overflow")
 
 
+def Seconds(time):
+    h, m, s = time.split(":")
+    return int(h) * 3600 + int(m) * 60 + float(s)
+
+
+class Clock:
+    """Seconds since the midnight before a run's start, from one log's times in their
+    order: a run may go past midnight."""
+
+    def __init__(self, start):
+        self.days, self.last = 0, start
+
+    def __call__(self, time):
+        seconds = Seconds(time)
+        if seconds + 12 * 3600 < self.last:
+            self.days += 1
+        self.last = seconds
+        return self.days * 86400 + seconds
+
+
 def timeline(folder, voice):
     """(time, kind, text) of every step, utterance, braille line and voice text."""
     events = []
+    with open(f"{folder}/steps", encoding="utf-8") as f:
+        start = Seconds(f.read(15))
+    orca, speechd, marks = Clock(start - 600), Clock(start - 600), Clock(start - 600)
     with open(f"{folder}/orca.log", encoding="utf-8", errors="replace") as f:
         for line in f:
             if m := ORCA.match(re.sub(r"\{'established'.*", "", line.rstrip("\n"))):
                 kind = "said" if m.group(2) == "SPEECH OUTPUT" else "braille"
-                events.append((m.group(1), kind, m.group(3)))
+                events.append((orca(m.group(1)), kind, m.group(3)))
     with open(f"{folder}/speechd-log/speech-dispatcher.log", encoding="utf-8",
               errors="replace") as f:
         for line in f:
             if m := SPEECHD.match(line):
                 text = html.unescape(re.sub(r"<[^>]*>", "", m.group(3)))
-                events.append((f"{m.group(1)}.{int(m.group(2)):06d}", "voice", text))
+                events.append((speechd(f"{m.group(1)}.{int(m.group(2)):06d}"), "voice", text))
     with open(f"{folder}/steps", encoding="utf-8") as f:
         for line in f:
             if m := STEP.match(line.rstrip("\n")):
-                events.append((m.group(1), "step", m.group(2)))
+                events.append((marks(m.group(1)), "step", m.group(2)))
     events.sort(key=lambda e: e[0])
     steps = []
     for _, kind, text in events:
         if kind == "step":
-            steps.append((text, {"said": [], "voice": [], "braille": []}))
-        elif steps and not (kind != "braille" and text.endswith(" ")):
+            steps.append((text, {"said": [], "voice": [], "braille": [], "echo": set()}))
+        elif not steps:
+            continue
+        elif kind == "said" and text.endswith(" "):
             # Key echo ends in a space ("return "); Orca's own words do not.
-            if kind == "voice":
-                phonemes = subprocess.run(["espeak-ng", "-q", "-x", "-v", voice, text],
-                                          capture_output=True, text=True).stdout
-                text = f"{text.strip()} [{' '.join(phonemes.split())}]"
+            steps[-1][1]["echo"].add(text.strip())
+        else:
             steps[-1][1][kind].append(text)
+    for _, parts in steps:
+        voiced = []
+        for text in parts["voice"]:
+            if text.strip() in parts["echo"]:
+                continue
+            phonemes = subprocess.run(["espeak-ng", "-q", "-x", "-v", voice, text],
+                                      capture_output=True, text=True).stdout
+            voiced.append(f"{text.strip()} [{' '.join(phonemes.split())}]")
+        parts["voice"] = voiced
     return steps
 
 
