@@ -2,8 +2,8 @@
 """Tables a run of scripts/orca_speech.sh from its folder: for each result, what Orca said
 (its key echo left out), what the voice got from speech-dispatcher and says (espeak-ng's
 phonemes), what the braille line showed, and whether the result was heard as its spoken
-form alone and brailled as written; then the same for the steps on the display (focus,
-flat review, Where Am I, the title) and the overflow.
+form alone, once it reached the voice, and brailled as written; then the same for the
+steps on the display (focus, flat review, Where Am I, the title) and the overflow.
 Usage: orca_results.py RUN-FOLDER SPOKEN-TEXT-TOOL LOCALE VOICE"""
 import html
 import re
@@ -103,7 +103,9 @@ def main():
     for (title, parts), row in zip(results, told):
         shown, spoken = row.split("\t")
         written = shown.replace("-", "\u2212")
-        heard = [s.removesuffix(".") for s in parts["said"]] == [spoken]
+        # Said alone, and passed on to the voice once (not cut off by the next key).
+        heard = ([s.removesuffix(".") for s in parts["said"]] == [spoken] and
+                 len(parts["voice"]) == 1)
         brailled = written in parts["braille"]
         heard_right += heard
         brailled_right += brailled

@@ -100,8 +100,9 @@ if [ -n "${ORCA_KEYPAD_PRESSES:-}" ]; then
 fi
 Step "Tab round: the display and the sixteen buttons, back to the window"
 for _ in $(seq 18); do Key Tab; sleep 1.2; done
-# Ten results, each followed by the window's notification; the operands are typed and
-# Minus is pressed with Space on its button, where the focus stays.
+# Ten results, each followed by the window's notification and time for the voice to get it
+# after the key echo (a key typed sooner cuts it off); the operands are typed and Minus is
+# pressed with Space on its button, where the focus stays.
 Step "12, then Tab on to Minus"; Type "12"; for _ in $(seq 13); do Key Tab; done; sleep 2
 # EXPRESSION RESULT, both written with "." for the separator; in the expression "-" is
 # Space on Minus.
@@ -110,9 +111,9 @@ Result() {
     for part in $(echo "$1" | sed 's/-/ - /g; s/+/ + /g'); do
         if [ "$part" = - ]; then Key space; else Type "${part//./$separator}"; fi
     done
-    Step "result: $1 = $2"; Key Return; sleep 3
+    Step "result: $1 = $2"; Key Return; sleep 6
 }
-Key space; Type "3"; Step "result: 12-3 = 9"; Key Return; sleep 3
+Key space; Type "3"; Step "result: 12-3 = 9"; Key Return; sleep 6
 Result 3-12 -9; Result 1.5+3 4.5; Result 0.5-1 -0.5; Result 2.5+0.25 2.75
 Result 0.25-3 -2.75; Result 100+23 123; Result 0.1+0.2 0.3; Result 0.00001-0.0001 -9E-5
 Result 0.00001+0.00008 9E-5
