@@ -60,21 +60,20 @@ def timeline(folder, voice):
             if m := STEP.match(line.rstrip("\n")):
                 events.append((marks(m.group(1)), "step", m.group(2)))
     events.sort(key=lambda e: e[0])
-    steps = []
+    steps, echo = [], set()
     for _, kind, text in events:
-        if kind == "step":
-            steps.append((text, {"said": [], "voice": [], "braille": [], "echo": set()}))
-        elif not steps:
-            continue
-        elif kind == "said" and text.endswith(" "):
-            # Key echo ends in a space ("return "); Orca's own words do not.
-            steps[-1][1]["echo"].add(text.strip())
-        else:
+        if kind == "said" and text.endswith(" "):
+            # Key echo ends in a space ("return "); Orca's own words do not. The voice may
+            # get it after the next step has begun.
+            echo.add(text.strip())
+        elif kind == "step":
+            steps.append((text, {"said": [], "voice": [], "braille": []}))
+        elif steps:
             steps[-1][1][kind].append(text)
     for _, parts in steps:
         voiced = []
         for text in parts["voice"]:
-            if text.strip() in parts["echo"]:
+            if text.strip() in echo:
                 continue
             phonemes = subprocess.run(["espeak-ng", "-q", "-x", "-v", voice, text],
                                       capture_output=True, text=True).stdout
