@@ -90,7 +90,7 @@ else
     done
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
     if [[ ${LATENCY_READER:-off} == on ]]; then
-        python3 -B "$root/tests/e2e/late_reader.py" "$work/reader.log" 0 &
+        /usr/bin/python3 -B "$root/tests/e2e/late_reader.py" "$work/reader.log" 0 &
         bench_pids+=($!)
         for ((i = 0; i < 400; i++)); do
             grep -q '^ready' "$work/reader.log" 2>/dev/null && break
