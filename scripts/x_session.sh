@@ -119,10 +119,22 @@ XSessionStart() {
     x_session_window_manager=$wm
 }
 
+# Ends the children of $1 when $1 is a dbus-run-session this script started.
+XSessionStopChildren() {
+    local child
+    [[ $(ps -o comm= -p "$1" 2>/dev/null) == dbus-run-sessio* ]] || return 0
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        kill "$child" 2>/dev/null || true
+    done
+}
+
 XSessionStop() {
     local i
-    # Newest first: the window manager, then the server.
+    # Newest first: the window manager, then the server. A window manager on a bus of its
+    # own runs under dbus-run-session, which a signal ends at once, leaving its bus daemon
+    # and the window manager behind: its children go first, and it then ends by itself.
     for ((i = ${#x_session_pids[@]} - 1; i >= 0; i--)); do
+        XSessionStopChildren "${x_session_pids[i]}"
         kill "${x_session_pids[i]}" 2>/dev/null || true
         wait "${x_session_pids[i]}" 2>/dev/null || true
     done
