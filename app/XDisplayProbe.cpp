@@ -121,7 +121,8 @@ bool XDisplayIsSilent(const std::string& display, const XDisplayWait& wait)
             continue;
         }
         if (greeted) return false; // the answer came
-        if (write(socket.fd(), greeting.data(), greeting.size()) !=
+        // A server that closed the connection already must not end the program by SIGPIPE.
+        if (send(socket.fd(), greeting.data(), greeting.size(), MSG_NOSIGNAL) !=
             static_cast<ssize_t>(greeting.size()))
             return false;
         greeted = true;
