@@ -48,40 +48,47 @@ private:
     int fd_;
 };
 
+enum class Connection { Made, QueueFull, None };
+
 // Connects to the server's socket: the abstract one first, as the X library does, then the
-// file. False when neither takes the connection.
-bool Connect(const Socket& socket, const std::string& number)
+// file. QueueFull when the server takes no more connections now (one that accepts none,
+// as a stopped server, fills its queue), None when neither socket is there.
+Connection Connect(const Socket& socket, const std::string& number)
 {
     const std::string path = "/tmp/.X11-unix/X" + number;
     for (const bool abstract : {true, false}) {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const std::size_t offset = abstract ? 1 : 0;
-        if (path.size() + offset >= sizeof address.sun_path) return false;
+        if (path.size() + offset >= sizeof address.sun_path) return Connection::None;
         std::memcpy(address.sun_path + offset, path.data(), path.size());
         const auto length =
             static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
-        // A local stream socket connects at once or fails; a full queue counts as silence.
+        // A local stream socket connects at once or fails.
         if (connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), length) == 0 ||
-            errno == EAGAIN || errno == EINPROGRESS)
-            return true;
+            errno == EINPROGRESS)
+            return Connection::Made;
+        if (errno == EAGAIN) return Connection::QueueFull;
     }
-    return false;
+    return Connection::None;
 }
+
+// How often a full queue is asked again.
+constexpr std::chrono::milliseconds kQueueRetry{50};
 
 enum class Waited { Ready, Deadline, EndRequested, Error };
 
 // Waits for events on the socket until the deadline, or until the user asks to end. A
 // signal that breaks into the wait does not end it: the wait goes on for the time that is
 // left (the signal is not lost, its handler has run).
-Waited PollUntil(const Socket& socket, short events, int endRequested,
+Waited PollUntil(int fd, short events, int endRequested,
                  std::chrono::steady_clock::time_point deadline)
 {
     for (;;) {
         const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(
                                        deadline - std::chrono::steady_clock::now()),
                                    std::chrono::milliseconds(0));
-        std::array<pollfd, 2> ready{{{socket.fd(), events, 0}, {endRequested, POLLIN, 0}}};
+        std::array<pollfd, 2> ready{{{fd, events, 0}, {endRequested, POLLIN, 0}}};
         const int result =
             poll(ready.data(), endRequested >= 0 ? 2 : 1, static_cast<int>(left.count()));
         if (result < 0 && errno == EINTR) continue;
@@ -99,7 +106,9 @@ bool XDisplayIsSilent(const std::string& display, const XDisplayWait& wait)
     const std::optional<std::string> number = LocalDisplayNumber(display);
     if (!number) return false;
     const Socket socket;
-    if (socket.fd() < 0 || !Connect(socket, *number)) return false;
+    if (socket.fd() < 0) return false;
+    Connection connection = Connect(socket, *number);
+    if (connection == Connection::None) return false;
     // The opening of the X protocol's greeting: this machine's byte order, protocol 11.0
     // and no authorization. Any server answers it, with its setup or with a refusal.
     const std::array<unsigned char, 12> greeting = {
@@ -110,10 +119,21 @@ bool XDisplayIsSilent(const std::string& display, const XDisplayWait& wait)
     bool greeted = false;
     for (bool noticed = false;;) {
         const bool noticeDue = !noticed && wait.stillSilent && wait.notice < wait.bound;
-        const Waited waited = PollUntil(socket, greeted ? POLLIN : POLLOUT, wait.endRequested,
-                                        noticeDue ? notice : deadline);
+        const auto until = noticeDue ? notice : deadline;
+        // A full queue is no answer: the connection is asked for again a little later, and
+        // meanwhile only the user's request to end is waited for.
+        const bool queueFull = connection == Connection::QueueFull;
+        const auto retry = std::chrono::steady_clock::now() + kQueueRetry;
+        const Waited waited =
+            PollUntil(queueFull ? -1 : socket.fd(), greeted ? POLLIN : POLLOUT, wait.endRequested,
+                      queueFull ? std::min(until, retry) : until);
         if (waited == Waited::EndRequested) return true;
         if (waited == Waited::Error) return false;
+        if (waited == Waited::Deadline && queueFull && retry < until) {
+            connection = Connect(socket, *number);
+            if (connection == Connection::None) return false;
+            continue;
+        }
         if (waited == Waited::Deadline) {
             if (!noticeDue) return true;
             noticed = true;

@@ -21,11 +21,11 @@ struct XDisplayWait {
     int endRequested = -1;
 };
 
-// True when a connection to the display opened but the server sent nothing back within the
-// bound, or the user asked to end before it did. False when it answered, and also when no
-// connection could be made or the display is not a local one: those fail at once in the
-// toolkit, with its own message. Any other signal that comes meanwhile neither shortens the
-// wait nor counts as an answer.
+// True when a connection to the display opened (or its queue stayed full) but the server
+// sent nothing back within the bound, or the user asked to end before it did. False when it
+// answered, and also when no connection could be made or the display is not a local one: those fail
+// at once in the toolkit, with its own message. Any other signal that comes meanwhile neither
+// shortens the wait nor counts as an answer.
 bool XDisplayIsSilent(const std::string& display, const XDisplayWait& wait);
 
 } // namespace calc

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <thread>
+#include <vector>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -48,6 +49,24 @@ TEST(XDisplayProbe, SignalsDuringTheWaitNeitherCountAsAnAnswerNorShortenIt)
     EXPECT_TRUE(isSilent);
     EXPECT_GE(took, timeout);
     EXPECT_LT(took, timeout + std::chrono::milliseconds(300)) << "the wait started again";
+}
+
+// A stopped server whose queue of connections is full refuses the next at once; that is no
+// answer either. The wait goes on to its bound and then counts the display as silent.
+TEST(XDisplayProbe, AFullQueueIsSilenceWaitedOut)
+{
+    const SilentXDisplay silent;
+    ASSERT_FALSE(silent.display().empty());
+    std::vector<int> queued;
+    for (int fd; (fd = silent.Connect()) >= 0;) {
+        queued.push_back(fd);
+        ASSERT_LT(queued.size(), 1000U) << "the queue never filled";
+    }
+    const std::chrono::milliseconds bound(400);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(XDisplayIsSilent(silent.display(), XDisplayWait{bound}));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, bound);
+    for (const int fd : queued) close(fd);
 }
 
 // A display that answers late is no silent one: the wait goes on to its bound, and tells of

@@ -20,15 +20,14 @@ public:
     {
         for (int n = 100; n < 200 && fd_ < 0; ++n) {
             const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
             const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
-            std::memcpy(address.sun_path + 1, path.data(), path.size());
-            const auto length =
-                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
             const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            address_ = {};
+            address_.sun_family = AF_UNIX;
+            std::memcpy(address_.sun_path + 1, path.data(), path.size());
+            length_ = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
             if (access(path.c_str(), F_OK) != 0 && access(lock.c_str(), F_OK) != 0 &&
-                bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                bind(fd, reinterpret_cast<const sockaddr*>(&address_), length_) == 0 &&
                 listen(fd, 4) == 0) {
                 fd_ = fd;
                 display_ = ":" + std::to_string(n);
@@ -51,10 +50,21 @@ public:
         return poll(&queued, 1, static_cast<int>(timeout.count())) == 1;
     }
 
+    // A client's end of a new connection, waiting in the queue; -1 once the queue is full.
+    int Connect() const
+    {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address_), length_) == 0) return fd;
+        close(fd);
+        return -1;
+    }
+
     // The connection that waits first in the queue; -1 when none does.
     int Accept() { return accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK); }
 
 private:
     int fd_ = -1;
     std::string display_;
+    sockaddr_un address_{};
+    socklen_t length_ = 0;
 };
