@@ -23,8 +23,10 @@ namespace
 // QT_LOGGING_RULES=calc.readerkeys.debug=true tells when the offer starts and stops.
 Q_LOGGING_CATEGORY(g_log, "calc.readerkeys", QtWarningMsg)
 
-// The registry's own wait for a reader: an answer later than that is none.
-constexpr int kAnswerWaitMs = 3000;
+// The registry waits 3 s for a reader, then answers "not taken" itself. Waiting less than
+// that tells a reader that did not answer from one that let the key through; waiting as long
+// raced the registry's own answer, and a frozen reader's key reached the window.
+constexpr int kAnswerWaitMs = 2500;
 // How often to look again for a connection or the list of listeners that was not there.
 constexpr int kLookAgainMs = 2000;
 // A registry busy with a reader's keys answers the list late; while it has not, keys are

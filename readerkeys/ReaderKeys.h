@@ -3,9 +3,9 @@
 // Orca's keypad Enter, which is also the calculator's "＝", asks where the focus is. While
 // some reader listens for keys, each key from the window system is offered to it through
 // the accessibility registry before the window gets it, and reaches the window only if the
-// reader lets it through, however long it takes to answer, up to the registry's own wait of
-// 3 s; clicks wait behind a held key. Qt's own offer waits 100 ms and then hands the key on
-// all the same: a busy reader's command pressed "＝" too.
+// reader lets it through, however long it takes to answer, up to 2.5 s, inside the
+// registry's own wait of 3 s; clicks wait behind a held key. Qt's own offer waits 100 ms and then
+// hands the key on all the same: a busy reader's command pressed "＝" too.
 //
 // It never waits on the bus: it uses the connection the toolkit's accessibility bridge
 // opened, from the moment assistive technology is active, and lets keys through while there
