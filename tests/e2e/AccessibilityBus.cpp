@@ -50,13 +50,18 @@ std::vector<ProcessStat> Processes()
 
 pid_t AccessibilityBusDaemon()
 {
-    const std::vector<ProcessStat> all = Processes();
-    for (const ProcessStat& launcher : all) {
-        // The kernel keeps 15 characters of a name.
-        if (launcher.parent != getpid() || launcher.name != "at-spi-bus-laun") continue;
-        for (const ProcessStat& child : all)
-            if (child.parent == launcher.pid && child.name.starts_with("dbus-")) return child.pid;
-    }
+    // The launcher is whoever owns the bus's name: the one this program started, as a rule,
+    // but the session bus may have started one of its own for a program that asked first.
+    const std::string reply =
+        Run({"dbus-send", "--session", "--dest=org.freedesktop.DBus", "--print-reply",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
+             "string:org.a11y.Bus"})
+            .output;
+    const auto number = reply.find("uint32 ");
+    if (number == std::string::npos) return -1;
+    const pid_t launcher = std::atoi(reply.c_str() + number + 7);
+    for (const ProcessStat& child : Processes())
+        if (child.parent == launcher && child.name.starts_with("dbus-")) return child.pid;
     return -1;
 }
 
@@ -77,6 +82,17 @@ void StartAccessibilityBus(std::unique_ptr<ChildProcess>& launcher)
     setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
     launcher = std::make_unique<ChildProcess>(
         std::vector<std::string>{"/usr/libexec/at-spi-bus-launcher", "--launch-immediately"});
+    // Asking the bus's name before the launcher owns it would make the session bus start a
+    // launcher of its own, and the one that loses the name quits: wait for ours to own it.
+    ASSERT_TRUE(WaitFor(
+        [] {
+            return Run({"dbus-send", "--session", "--dest=org.freedesktop.DBus", "--print-reply",
+                        "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                        "string:org.a11y.Bus"})
+                       .output.find("boolean true") != std::string::npos;
+        },
+        std::chrono::seconds(20)))
+        << "the accessibility bus launcher did not start";
     ASSERT_TRUE(WaitFor(
         [] {
             return Run({"dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply",

@@ -12,7 +12,7 @@ namespace e2e
 // Fails the calling test's set-up (a fatal assertion) if the bus does not come up.
 void StartAccessibilityBus(std::unique_ptr<ChildProcess>& launcher);
 
-// The process of the accessibility bus itself, which the launcher this test program started
+// The process of the accessibility bus itself, which the launcher that owns the bus's name
 // runs; -1 when there is none.
 pid_t AccessibilityBusDaemon();
 
