@@ -203,14 +203,21 @@ TEST_F(ScreenReader, AStoppedBusAtTheFirstKeyNeverFreezesTheWindow)
     // Read once through the bus, as a reader finds it at start.
     ASSERT_TRUE(WaitFor([&] { return app->HasAccessibleNode("frame\tCalculator\t"); },
                         std::chrono::seconds(10)));
+    // The reading program's exit tells the registry, which tells the window, whose toolkit
+    // then asks the registry for its listeners and waits for the answer (Qt's bridge does,
+    // in any Qt window): a bus stopped in that instant holds the window until it runs again.
+    // That is the toolkit's, not the key offer's; stop the bus once it has passed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const pid_t bus = AccessibilityBusDaemon();
     ASSERT_GT(bus, 0) << "no accessibility bus found";
     StoppedProcess stopped(bus);
     app->Type("2");
     std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     const std::string before = Pixels(folder.path().string(), app->window());
-    const auto typed = std::chrono::steady_clock::now();
     app->Type("3");
+    // From once the key is sent: starting the typing tool alone takes a good part of a second
+    // on a loaded machine.
+    const auto typed = std::chrono::steady_clock::now();
     EXPECT_TRUE(WaitFor([&] { return Pixels(folder.path().string(), app->window()) != before; },
                         std::chrono::seconds(2)))
         << "the window did not draw a key typed after the wait";
