@@ -258,8 +258,8 @@ TEST_F(ScreenReader, AFrozenReaderCostsOneKeyAndTheNextGoOn)
         std::this_thread::sleep_for(std::chrono::milliseconds(3500));
         EXPECT_TRUE(app->HasAccessibleNode("label\t12 + 3 = 15\t")) << "keypad Enter pressed =";
         const std::string before = Pixels(folder.path().string(), app->window());
-        const auto typed = std::chrono::steady_clock::now();
         app->Type("7");
+        const auto typed = std::chrono::steady_clock::now(); // as above, from the sent key
         EXPECT_TRUE(WaitFor([&] { return Pixels(folder.path().string(), app->window()) != before; },
                             std::chrono::seconds(2)))
             << "the window did not draw a key typed after the wait";
