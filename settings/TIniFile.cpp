@@ -1,7 +1,7 @@
 #include "TIniFile.h"
 
+#include "AtomicFile.h"
 #include "IniValues.h"
-#include "PlacementFile.h"
 
 #include <stdexcept>
 #include <string>
@@ -39,7 +39,7 @@ int TIniFile::ReadInteger(std::string_view section, std::string_view key, int de
 
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
-    if (unreadable_) throw PlacementFileError("will not overwrite the unreadable file " + path_);
+    if (unreadable_) throw AtomicFileError("will not overwrite the unreadable file " + path_);
     if (!CanEncode(text_.encoding, value)) throw std::invalid_argument("value not in UTF-8");
     std::string updated = SetIniValue(text_.text, section, key, value);
     if (updated == text_.text) return;
@@ -58,9 +58,9 @@ void TIniFile::UpdateFile()
     const std::string bytes = EncodeIniBytes(text_.encoding, text_.text);
     // The next start would leave such a file alone, and every save after it too.
     if (bytes.size() > kLargestPlacementFile)
-        throw PlacementFileError(path_ + " would grow beyond the " +
-                                 std::to_string(kLargestPlacementFile) +
-                                 " bytes a start reads, so it is left as it is");
+        throw AtomicFileError(path_ + " would grow beyond the " +
+                              std::to_string(kLargestPlacementFile) +
+                              " bytes a start reads, so it is left as it is");
     // A file read as missing may stand there by now, written by someone else: it is not
     // ours to replace with what was meant for an empty file.
     ReplaceFileAtomically(path_, bytes, missing_ ? SaveOver::Nothing : SaveOver::File);

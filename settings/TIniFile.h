@@ -26,14 +26,14 @@ public:
     int ReadInteger(std::string_view section, std::string_view key, int defaultValue) const;
 
     // Changes the text only. A file that existed but could not be read (or decoded) is never
-    // written: PlacementFileError at once, so its bytes cannot be lost. std::invalid_argument
+    // written: AtomicFileError at once, so its bytes cannot be lost. std::invalid_argument
     // for names and values that would not read back, the text unchanged.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
 
     // Replaces the file with the text when a write changed it; a file that was missing when
-    // read is created, and one that appeared since is left as it is (PlacementFileError), as
-    // is a file the text would make too large to read again. On PlacementFileError the
+    // read is created, and one that appeared since is left as it is (AtomicFileError), as
+    // is a file the text would make too large to read again. On AtomicFileError the
     // change stays unsaved.
     void UpdateFile();
 

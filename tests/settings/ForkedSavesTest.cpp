@@ -1,6 +1,6 @@
 // The placement file saved by processes that are killed at random moments or that race
 // each other: forked copies of the save, slow enough to run beside the killed-save suite.
-#include "PlacementFile.h"
+#include "AtomicFile.h"
 #include "TIniFile.h"
 
 #include "FileBytes.h"
@@ -127,7 +127,7 @@ TEST_F(ForkedSaves, TwoInstancesSavingAtOnceLeaveCompleteFiles)
                     TIniFile ini(path);
                     for (const char* key : {"X", "Y", "W", "H"}) ini.WriteInteger("Form", key, id);
                     ini.UpdateFile();
-                } catch (const PlacementFileError&) {
+                } catch (const AtomicFileError&) {
                     _exit(1);
                 }
                 _exit(0);

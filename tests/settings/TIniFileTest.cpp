@@ -1,9 +1,9 @@
 #include "TIniFile.h"
 
+#include "AtomicFile.h"
 #include "FileBytes.h"
 #include "FolderListing.h"
 #include "HandWrittenFiles.h"
-#include "PlacementFile.h"
 #include "TempFolder.h"
 #include "TemporaryLookAlikes.h"
 #include "Utf16Bytes.h"
@@ -183,7 +183,7 @@ TEST_F(ReadAndSave, ReadOnlyFileStaysAsItWasOnDisk)
     {
         TIniFile ini(path);
         ini.WriteInteger("Form", "X", 99);
-        EXPECT_THROW(ini.UpdateFile(), PlacementFileError);
+        EXPECT_THROW(ini.UpdateFile(), AtomicFileError);
         EXPECT_EQ(ini.ReadInteger("Form", "X", 0), 99) << "the change stays in memory";
     } // releasing tries once more, quietly
     EXPECT_EQ(ReadBytes(path), original);
@@ -204,7 +204,7 @@ TEST_F(ReadAndSave, UnreadablePathsOpenEmptyAndAreNeverWritten)
                 ini.WriteInteger("Form", "X", 1);
                 ini.UpdateFile();
             },
-            PlacementFileError)
+            AtomicFileError)
             << name;
     }
     EXPECT_TRUE(fs::is_directory(folder.path() / "dir"));
@@ -248,7 +248,7 @@ TEST_F(ReadAndSave, FileBeyondOneMebibyteIsNeitherReadNorWritten)
             if (c.saved) {
                 ini.UpdateFile();
             } else {
-                EXPECT_THROW(ini.UpdateFile(), PlacementFileError);
+                EXPECT_THROW(ini.UpdateFile(), AtomicFileError);
             }
             const int now = TIniFile(path).ReadInteger("Form", "X", -1);
             EXPECT_EQ(now, c.saved ? std::stoi(c.written) : 5);
@@ -257,7 +257,7 @@ TEST_F(ReadAndSave, FileBeyondOneMebibyteIsNeitherReadNorWritten)
             }
         } else {
             EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
-            EXPECT_THROW(ini.WriteInteger("Form", "X", 6), PlacementFileError);
+            EXPECT_THROW(ini.WriteInteger("Form", "X", 6), AtomicFileError);
             EXPECT_EQ(fs::file_size(path), static_cast<std::uintmax_t>(c.size));
             std::ifstream start(path, std::ios::binary);
             std::string head(placement.size(), '\0');
@@ -275,7 +275,7 @@ TEST_F(ReadAndSave, Utf16FileWithAnOddByteCountIsNeverWritten)
     {
         TIniFile ini(path);
         EXPECT_EQ(ini.ReadInteger("Form", "X", 7), 7);
-        EXPECT_THROW(ini.WriteInteger("Form", "X", 2), PlacementFileError);
+        EXPECT_THROW(ini.WriteInteger("Form", "X", 2), AtomicFileError);
     }
     EXPECT_EQ(ReadBytes(path), original);
 }
@@ -298,7 +298,7 @@ TEST_F(ReadAndSave, FileThatCannotBeReadIsNeverOverwritten)
     ASSERT_EQ(chmod(path.c_str(), 0200), 0);
     TIniFile ini(path);
     EXPECT_EQ(ini.ReadInteger("Form", "X", -1), -1);
-    EXPECT_THROW(ini.WriteInteger("Form", "X", 2), PlacementFileError);
+    EXPECT_THROW(ini.WriteInteger("Form", "X", 2), AtomicFileError);
     ASSERT_EQ(chmod(path.c_str(), 0600), 0);
     EXPECT_EQ(ReadBytes(path), original);
 }

@@ -14,7 +14,7 @@
 //                                                 close does
 // Exits 0 when done, 1 when the save failed, 2 for a wrong call, 77 when it cannot act as
 // the file system or kernel asked for here.
-#include "PlacementFile.h"
+#include "AtomicFile.h"
 #include "TIniFile.h"
 
 #include <algorithm>
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
             calc::TIniFile ini(argv[2]);
             for (const char* key : {"X", "Y", "W", "H"}) ini.WriteInteger("Form", key, 7);
             ini.UpdateFile();
-        } catch (const calc::PlacementFileError& e) {
+        } catch (const calc::AtomicFileError& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
         }
@@ -164,7 +164,7 @@ int main(int argc, char** argv)
         calc::ReplaceFileAtomically(argv[2], argv[3],
                                     expected == "create" ? calc::SaveOver::Nothing
                                                          : calc::SaveOver::File);
-    } catch (const calc::PlacementFileError& e) {
+    } catch (const calc::AtomicFileError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

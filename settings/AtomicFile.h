@@ -10,10 +10,10 @@ namespace calc
 {
 
 // Raised when the placement file could not be saved.
-class PlacementFileError : public std::runtime_error
+class AtomicFileError : public std::runtime_error
 {
 public:
-    explicit PlacementFileError(const std::string& what) : std::runtime_error(what) {}
+    explicit AtomicFileError(const std::string& what) : std::runtime_error(what) {}
 };
 
 enum class ReadOutcome { Read, Missing, Unreadable };
@@ -38,7 +38,7 @@ enum class SaveOver { File, Nothing };
 // The new file has no name until just before the rename where the file system allows that
 // and /proc is there to name it through, so a kill leaves nothing behind but, between the
 // naming and the rename, ".<name>.new", which the next save removes first; elsewhere a kill
-// before the rename leaves its file as ".<name>.new-<pid>-<n>". Throws PlacementFileError, the
+// before the rename leaves its file as ".<name>.new-<pid>-<n>". Throws AtomicFileError, the
 // target left as it was, when the target is read-only (no write bit set, or access() refuses), not
 // a regular file, or its folder is unusable. A mode the file system cannot hold (FAT) leaves the
 // new file private. Expecting Nothing, it never replaces a file: one that is there, or that appears

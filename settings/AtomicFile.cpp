@@ -1,4 +1,4 @@
-#include "PlacementFile.h"
+#include "AtomicFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -83,13 +83,13 @@ namespace
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int error)
 {
-    throw PlacementFileError(what + " " + path + ": " +
-                             std::error_code(error, std::generic_category()).message());
+    throw AtomicFileError(what + " " + path + ": " +
+                          std::error_code(error, std::generic_category()).message());
 }
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path)
 {
-    throw PlacementFileError(what + " " + path);
+    throw AtomicFileError(what + " " + path);
 }
 
 std::string FolderOf(const std::string& path)

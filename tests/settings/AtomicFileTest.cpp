@@ -1,4 +1,4 @@
-#include "PlacementFile.h"
+#include "AtomicFile.h"
 
 #include "FileBytes.h"
 #include "FolderListing.h"
@@ -106,7 +106,7 @@ TEST_F(AtomicReplace, FollowsSymlinkChainsAndKeepsTheLinks)
     fs::create_symlink("loop-b", folder / "loop-a");
     fs::create_symlink("loop-a", folder / "loop-b");
     const Names before = FolderListing(folder.path());
-    EXPECT_THROW(ReplaceFileAtomically(folder / "loop-a", "lost"), PlacementFileError);
+    EXPECT_THROW(ReplaceFileAtomically(folder / "loop-a", "lost"), AtomicFileError);
     EXPECT_EQ(FolderListing(folder.path()), before);
     EXPECT_TRUE(fs::is_symlink(folder / "loop-a"));
 }
@@ -116,7 +116,7 @@ TEST_F(AtomicReplace, ReadOnlyFileIsLeftAlone)
     // Root passes access(W_OK) on any file, so the missing write bits must be enough.
     WriteBytes(target, "keep me");
     ASSERT_EQ(chmod(target.c_str(), 0444), 0);
-    EXPECT_THROW(ReplaceFileAtomically(target, "lost"), PlacementFileError);
+    EXPECT_THROW(ReplaceFileAtomically(target, "lost"), AtomicFileError);
     EXPECT_EQ(ReadBytes(target), "keep me");
     EXPECT_EQ(ModeOf(target), 0444u);
     EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
@@ -129,11 +129,11 @@ TEST_F(AtomicReplace, UnusablePathsThrowAndLeaveNothing)
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
     const Names before = FolderListing(folder.path());
     for (const std::string name : {"dir", "dir/", "missing/calc.ini", "plain/calc.ini", "fifo"}) {
-        EXPECT_THROW(ReplaceFileAtomically(folder / name, "x"), PlacementFileError) << name;
+        EXPECT_THROW(ReplaceFileAtomically(folder / name, "x"), AtomicFileError) << name;
         EXPECT_EQ(FolderListing(folder.path()), before) << name;
         EXPECT_TRUE(FolderListing(folder.path() / "dir").empty()) << name;
     }
-    EXPECT_THROW(ReplaceFileAtomically("", "x"), PlacementFileError);
+    EXPECT_THROW(ReplaceFileAtomically("", "x"), AtomicFileError);
     EXPECT_EQ(ReadBytes(folder / "plain"), "file");
 }
 
@@ -142,7 +142,7 @@ TEST_F(AtomicReplace, FolderWithoutWriteAccessThrows)
     if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
     WriteBytes(target, "old");
     ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
-    EXPECT_THROW(ReplaceFileAtomically(target, "new"), PlacementFileError);
+    EXPECT_THROW(ReplaceFileAtomically(target, "new"), AtomicFileError);
     EXPECT_EQ(ReadBytes(target), "old");
     EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
 }
@@ -152,7 +152,7 @@ TEST_F(AtomicReplace, SaveExpectingNoFileNeverReplacesOne)
 {
     ReplaceFileAtomically(target, "made", SaveOver::Nothing);
     EXPECT_EQ(ReadBytes(target), "made");
-    EXPECT_THROW(ReplaceFileAtomically(target, "lost", SaveOver::Nothing), PlacementFileError);
+    EXPECT_THROW(ReplaceFileAtomically(target, "lost", SaveOver::Nothing), AtomicFileError);
     EXPECT_EQ(ReadBytes(target), "made");
     EXPECT_EQ(FolderListing(folder.path()), Names{"calc.ini"});
 }
