@@ -135,35 +135,35 @@ SavedBounds WindowFrame::wanted() const
     return {outer.x(), outer.y(), outer.width(), outer.height()};
 }
 
-void WindowFrame::SetOuterLeft(int left)
+void WindowFrame::setOuterLeft(int left)
 {
     SavedBounds outer = wanted();
     outer.x = left;
-    SetOuter(outer);
+    setOuter(outer);
 }
 
-void WindowFrame::SetOuterTop(int top)
+void WindowFrame::setOuterTop(int top)
 {
     SavedBounds outer = wanted();
     outer.y = top;
-    SetOuter(outer);
+    setOuter(outer);
 }
 
-void WindowFrame::SetOuterWidth(int width)
+void WindowFrame::setOuterWidth(int width)
 {
     SavedBounds outer = wanted();
     outer.width = width;
-    SetOuter(outer);
+    setOuter(outer);
 }
 
-void WindowFrame::SetOuterHeight(int height)
+void WindowFrame::setOuterHeight(int height)
 {
     SavedBounds outer = wanted();
     outer.height = height;
-    SetOuter(outer);
+    setOuter(outer);
 }
 
-void WindowFrame::SetOuter(const SavedBounds& outer)
+void WindowFrame::setOuter(const SavedBounds& outer)
 {
     if (const std::optional<QMargins>& known = learning_.frame()) {
         Place(ClientFor(outer, *known));
@@ -194,7 +194,7 @@ void WindowFrame::FollowScale()
     const QWindow* handle = window_->windowHandle();
     const QRect client = handle ? handle->geometry() : window_->geometry();
     const QMargins known = frame();
-    SetOuter({client.x() - known.left(), client.y() - known.top(), had->width(), had->height()});
+    setOuter({client.x() - known.left(), client.y() - known.top(), had->width(), had->height()});
 }
 
 std::vector<QRect> AvailableAreas()

@@ -41,13 +41,13 @@ public:
     // its way in and out; at a whole-number scale nothing is rounded.
     int roundingSlack() const;
 
-    void SetOuterLeft(int left);
-    void SetOuterTop(int top);
+    void setOuterLeft(int left);
+    void setOuterTop(int top);
     // A size the window cannot take is clamped into what it can: at most the coordinate
     // range, within the window's minimum and maximum, and a client area of at least one
     // pixel.
-    void SetOuterWidth(int width);
-    void SetOuterHeight(int height);
+    void setOuterWidth(int width);
+    void setOuterHeight(int height);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,7 +57,7 @@ private:
     QMargins frame() const;
     QSize screenSize() const;
     SavedBounds wanted() const;
-    void SetOuter(const SavedBounds& outer);
+    void setOuter(const SavedBounds& outer);
     // After a change of scale, asks for the logical size the window had.
     void FollowScale();
     void Fit(const std::optional<QRect>& client);

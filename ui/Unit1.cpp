@@ -262,13 +262,13 @@ void TForm1::LoadWindowPos()
         // first run shows a client area a frame smaller than the design.
         filePlacement_ = calc::ReadSavedBounds(placementFile_, size());
         const calc::SavedBounds open = calc::BoundsToOpen(*filePlacement_, calc::AvailableAreas());
-        frame_.SetOuterLeft(open.x);
-        frame_.SetOuterTop(open.y);
+        frame_.setOuterLeft(open.x);
+        frame_.setOuterTop(open.y);
         // Each size change fits the buttons at once, as a resize by the user does, so that
         // the window never holds a size whose buttons were not fitted to it.
-        frame_.SetOuterWidth(open.width);
+        frame_.setOuterWidth(open.width);
         RelayoutAndResize();
-        frame_.SetOuterHeight(open.height);
+        frame_.setOuterHeight(open.height);
         RelayoutAndResize();
     } catch (...) {
         // The placement is a convenience: whatever it could not apply keeps its design value.
