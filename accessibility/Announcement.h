@@ -1,4 +1,5 @@
 #pragma once
+// Workaround (Qt 6.4, Orca): no announcement event; a hidden notification carries the words.
 // Tells screen-reader users of a change that happens away from the focus, such as a result
 // written to a display they are not on. It carries the words in a hidden notification,
 // which readers present when it is shown, whatever holds the focus: Orca speaks it and puts

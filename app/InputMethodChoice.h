@@ -1,4 +1,5 @@
 #pragma once
+// Workaround (Qt 6.4 on X, GNOME): the toolkit reads only QT_IM_MODULE; GNOME never sets it.
 // Before the toolkit starts: which input method (Japanese, Chinese…) the display talks to.
 // On X the toolkit takes only its own variable for it, which GNOME never sets: GNOME runs
 // IBus itself and tells only GTK, so a Qt program there types without the input method the

@@ -1,4 +1,5 @@
 #pragma once
+// Workaround (Qt 6.4): the toolkit reads no light, dark or contrast choice from the desktop.
 // The desktop's choice for the window's look, from every place a desktop keeps it: the
 // portal's settings, the X settings manager's theme name, and on KDE the colours in
 // kdeglobals. Read at start and followed while the program runs.

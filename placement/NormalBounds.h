@@ -1,4 +1,5 @@
 #pragma once
+// Workaround (window managers): a window takes its new state's bounds before it is told.
 // The bounds a top-level window has in its normal state, kept by the window itself, since
 // the toolkit's own record is wrong under several window managers: they move and resize a
 // window to its maximized or full-screen bounds, and change its frame, before they announce

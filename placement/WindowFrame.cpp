@@ -80,6 +80,7 @@ bool WindowFrame::eventFilter(QObject* watched, QEvent* event)
     // and take the right size before the window manager places the window.
     if (type == QEvent::Show && !shown_) {
         shown_ = true;
+        // Workaround (Qt 6.4, fluxbox): an unset base size goes out as -1 by -1, scaled.
         // The toolkit's window has a base size of -1 by -1 unless one is set, which it scales
         // and hands to the window manager: at a scale of 2 a base of -2 by -2 with resize steps
         // of 2, which fluxbox takes for a window as large as X allows (32767 by 32767, gigabytes

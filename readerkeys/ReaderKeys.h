@@ -1,4 +1,5 @@
 #pragma once
+// Workaround (Qt 6.4, Orca): Qt waits 100 ms for a reader's answer, then hands the key on.
 // The screen reader's say over keys. A reader takes some keys for commands of its own:
 // Orca's keypad Enter, which is also the calculator's "＝", asks where the focus is. While
 // some reader listens for keys, each key from the window system is offered to it through
