@@ -21,7 +21,7 @@ public:
     QString written;
     // Orca drops a label whose text the notification's name already holds: where the two
     // are one text, the label carries it as its name, spoken and brailled.
-    bool OneText() const { return spoken.contains(written); }
+    bool oneText() const { return spoken.contains(written); }
 };
 
 class Notice final : public QWidget
@@ -66,7 +66,7 @@ public:
     {
         if (t != QAccessible::Name) return QAccessibleWidget::text(t);
         const NoticeWords* words = static_cast<const Notice*>(widget())->words;
-        return words->OneText() ? QString() : words->spoken;
+        return words->oneText() ? QString() : words->spoken;
     }
     QRect rect() const override { return QRect(); }
 };
@@ -79,7 +79,7 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name) return words()->OneText() ? words()->spoken : QString();
+        if (t == QAccessible::Name) return words()->oneText() ? words()->spoken : QString();
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override

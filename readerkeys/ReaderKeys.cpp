@@ -152,7 +152,7 @@ public:
             Detach();
     }
 
-    KeyGate& gate() { return gate_; }
+    KeyGate& Gate() { return gate_; }
 
     // For a toolkit that became active before this was watching.
     void NoticeActive()
@@ -311,7 +311,7 @@ bool ReaderKeys::Intercept(QObject* receiver, QEvent* event)
     // the window system's and pass.
     if (!event->spontaneous() || !receiver->isWindowType()) return false;
     if (event->type() == QEvent::KeyPress) bus_->NoticeActive();
-    return bus_->gate().Take(receiver, *event);
+    return bus_->Gate().Take(receiver, *event);
 }
 
 } // namespace calc
