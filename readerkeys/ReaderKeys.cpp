@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <deque>
 #include <optional>
 
 namespace calc
@@ -196,6 +197,8 @@ private:
                                  Text(signal), this, SLOT(ListenersChanged()));
         }
         bus_.reset();
+        // No answer comes on a connection let go of: nobody takes these keys.
+        AnswerAllOffers(ReaderAnswer::LetThrough);
         listeners_.clear();
         pingsOut_ = 0;
         gate_.setListening(false);
@@ -245,21 +248,49 @@ private:
              });
     }
 
+    // One key on the bus at a time: the registry asks the reader about one key after another,
+    // so keys sent together would have their wait run out while queued behind the others.
     void Offer(const RegistryKey& key, KeyGate::Reply reply)
     {
         if (!Up()) {
             reply(ReaderAnswer::LetThrough);
             return;
         }
+        offers_.push_back({key, std::move(reply)});
+        if (!offerOut_) SendOffer();
+    }
+
+    void SendOffer()
+    {
+        if (offers_.empty()) return;
+        offerOut_ = true;
         QDBusMessage offer = ControllerCall("NotifyListenersSync");
-        offer.setArguments({QVariant::fromValue(key)});
-        Call(offer, kAnswerWaitMs, [this, reply](const QDBusMessage& answer) {
+        offer.setArguments({QVariant::fromValue(offers_.front().key)});
+        Call(offer, kAnswerWaitMs, [this](const QDBusMessage& answer) {
+            offerOut_ = false;
+            const KeyGate::Reply reply = std::move(offers_.front().reply);
+            offers_.pop_front();
+            // May run a dialog's event loop, which offers keys of its own.
             reply(AnswerOf(answer));
-            if (gate_.stalled() && !ping_.isActive()) {
-                qCDebug(g_log) << "no answer in time:" << answer.errorName();
-                ping_.start();
+            if (gate_.stalled()) {
+                if (!ping_.isActive()) {
+                    qCDebug(g_log) << "no answer in time:" << answer.errorName();
+                    ping_.start();
+                }
+                // The keys behind it went on to the window; their offers are not sent.
+                AnswerAllOffers(ReaderAnswer::NoAnswerInTime);
+            } else if (!offerOut_) {
+                SendOffer();
             }
         });
+    }
+
+    void AnswerAllOffers(ReaderAnswer answer)
+    {
+        std::deque<PendingOffer> offers;
+        offers.swap(offers_);
+        offerOut_ = false;
+        for (PendingOffer& offer : offers) offer.reply(answer);
     }
 
     // One round at a time: the registry and every listener must answer.
@@ -290,8 +321,16 @@ private:
         }
     }
 
+    struct PendingOffer {
+        RegistryKey key;
+        KeyGate::Reply reply;
+    };
+
     KeyGate gate_;
     std::optional<QDBusConnection> bus_;
+    // The first is on the bus when offerOut_; the rest wait for its answer.
+    std::deque<PendingOffer> offers_;
+    bool offerOut_ = false;
     QStringList listeners_;
     QTimer lookAgain_;
     QTimer ping_;
