@@ -40,8 +40,8 @@ XML = """
 """
 PATH = "/org/freedesktop/portal/desktop"
 settings = {}
-for spec in sys.argv[1:]:
-    name, typed = spec.split("=", 1)
+for setting in sys.argv[1:]:
+    name, typed = setting.split("=", 1)
     namespace, key = name.rsplit("/", 1)
     kind, text = typed.split(":", 1)
     settings.setdefault(namespace, {})[key] = GLib.Variant.parse(GLib.VariantType(kind), text)
