@@ -142,7 +142,13 @@ class SpeechDispatcher:
     def close(self):
         self.client.close()
         self.server.terminate()
-        self.server.wait(10)
+        # Its voice module may still be busy with the last text on a loaded machine: what was
+        # heard is already read, so a server slow to go is ended, not a failure.
+        try:
+            self.server.wait(10)
+        except subprocess.TimeoutExpired:
+            self.server.kill()
+            self.server.wait()
 
 
 def name_faults(language, name, heard):
